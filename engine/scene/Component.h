@@ -1,0 +1,75 @@
+#pragma once
+// Behaviour attached to a node. The world calls the hooks below in the usual
+// order: Inject (dependencies) before any creation hook, Awake and OnEnable when
+// the node first becomes active in a loaded scene, Start before the first
+// FixedUpdate/Update, then OnDisable and OnDestroy on the way out.
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+class Node;
+class World;
+class Resolver;
+class FieldVisitor;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node& GetNode() const { return *_node; }
+    World& GetWorld() const; // only valid while the node is in a loaded scene
+    World* TryGetWorld() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return _destroyed; }
+
+    // Removes this component at the end of the frame (OnDisable, OnDestroy, delete).
+    void Destroy();
+
+    template <class T> T* GetComponent() const;
+
+    // Authored fields, read from prefabs and scenes by the content loader.
+    virtual void DescribeFields(FieldVisitor&) {}
+    // Receives dependencies from the container; runs before Awake.
+    virtual void Inject(Resolver&) {}
+
+    // Engine hooks. Public so engine modules (physics, ui) can deliver them;
+    // game code overrides them but does not call them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class Node;
+    friend class World;
+
+    Node* _node = nullptr;
+    int32_t _updateIndex = -1; // slot in the world's update list while enabled
+    int32_t _startIndex = -1;  // slot in the world's pending-start list
+    bool _enabled = true;
+    bool _injected = false;
+    bool _awoken = false;
+    bool _enabledCalled = false; // OnEnable ran and OnDisable has not yet
+    bool _started = false;
+    bool _destroyed = false;     // Destroy requested or done
+};
+
+} // namespace engine
+
+// Node's templates need Component complete, and Component::GetComponent needs Node.
+#include "engine/scene/Node.h"

@@ -1,0 +1,258 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+// At most this many fixed steps per frame; the rest of a long hitch is dropped.
+constexpr int kMaxFixedStepsPerFrame = 5;
+} // namespace
+
+World::World(uint64_t seed) : _random(seed), _scenes(*this) {
+    _updatables.reserve(1024);
+    _pendingStart.reserve(256);
+}
+
+World::~World() { Shutdown(); }
+
+void World::Shutdown() {
+    _scenes.DestroyAll();
+    ProcessDestroyQueue();
+    // Systems go in reverse order of addition: later ones may use earlier ones.
+    while (!_systems.empty()) _systems.pop_back();
+}
+
+// ---- Systems ----------------------------------------------------------------
+
+void World::AddSystemImpl(std::type_index type, std::unique_ptr<WorldSystem> system, int order) {
+    _systems.push_back({type, std::move(system), order});
+    std::stable_sort(_systems.begin(), _systems.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
+}
+
+WorldSystem* World::FindSystemImpl(std::type_index type) const {
+    for (auto& e : _systems)
+        if (e.type == type) return e.system.get();
+    return nullptr;
+}
+
+void World::MissingSystem(const char* name) {
+    throw std::logic_error(std::string("World has no system of type ") + name +
+                           "; add it with World::AddSystem before use");
+}
+
+// ---- Frame ------------------------------------------------------------------
+
+void World::Frame(float unscaledDelta) {
+    _time.BeginFrame(unscaledDelta);
+
+    FlushStarts();
+    _fixedAccumulator += _time.DeltaTime();
+    int steps = 0;
+    while (_fixedAccumulator >= Time::kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
+        _time.SetInFixedStep(true);
+        ++_iterating;
+        for (size_t i = 0, n = _updatables.size(); i < n; ++i)
+            if (Component* c = _updatables[i]; c && c->_started) c->FixedUpdate();
+        --_iterating;
+        for (auto& e : _systems) e.system->FixedStep(*this);
+        _time.SetInFixedStep(false);
+        _fixedAccumulator -= Time::kFixedStep;
+        ++steps;
+        FlushStarts();
+    }
+    if (steps == kMaxFixedStepsPerFrame && _fixedAccumulator > Time::kFixedStep)
+        _fixedAccumulator = Time::kFixedStep;
+    CompactUpdateList();
+
+    FlushStarts();
+    ++_iterating;
+    for (size_t i = 0, n = _updatables.size(); i < n; ++i)
+        if (Component* c = _updatables[i]; c && c->_started) c->Update();
+    --_iterating;
+    CompactUpdateList();
+    for (auto& e : _systems) e.system->PostUpdate(*this);
+
+    ++_iterating;
+    for (size_t i = 0, n = _updatables.size(); i < n; ++i)
+        if (Component* c = _updatables[i]; c && c->_started) c->LateUpdate();
+    --_iterating;
+    CompactUpdateList();
+    for (auto& e : _systems) e.system->PostLateUpdate(*this);
+
+    ProcessDestroyQueue();
+    for (auto& e : _systems) e.system->Render(*this);
+}
+
+void World::Advance(float seconds, float frameDelta) {
+    if (frameDelta <= 0) return;
+    // Count frames rather than summing floats, so 1 s at 60 fps is exactly 60 frames.
+    const long frames = std::lround(seconds / frameDelta);
+    for (long i = 0; i < frames; ++i) Frame(frameDelta);
+}
+
+void World::FlushStarts() {
+    // Start may enable further components; those start in the same flush.
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (!c) continue;
+        _pendingStart[i] = nullptr;
+        c->_startIndex = -1;
+        if (c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        c->Start();
+    }
+    _pendingStart.clear();
+}
+
+void World::CompactUpdateList() {
+    if (_iterating > 0 || !_updatablesHaveHoles) return;
+    size_t out = 0;
+    for (size_t i = 0; i < _updatables.size(); ++i) {
+        Component* c = _updatables[i];
+        if (!c) continue;
+        c->_updateIndex = int32_t(out);
+        _updatables[out++] = c;
+    }
+    _updatables.resize(out);
+    _updatablesHaveHoles = false;
+}
+
+// ---- Lifecycle plumbing -------------------------------------------------------
+
+void World::Inject(Component& c) {
+    if (c._injected) return;
+    c._injected = true;
+    if (_resolver) c.Inject(*_resolver);
+}
+
+void World::InjectTree(Node& node) {
+    for (size_t i = 0; i < node._components.size(); ++i) Inject(*node._components[i]);
+    for (size_t i = 0; i < node._children.size(); ++i) InjectTree(*node._children[i]);
+}
+
+void World::ActivateComponent(Component& c) {
+    if (c._destroyed) return;
+    Inject(c);
+    if (!c._awoken) {
+        c._awoken = true;
+        c.Awake();
+        if (c._destroyed || !c._node->ActiveInHierarchy()) return;
+    }
+    if (c._enabled) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+    if (c._enabledCalled) return;
+    c._enabledCalled = true;
+    c._updateIndex = int32_t(_updatables.size());
+    _updatables.push_back(&c);
+    if (!c._started && c._startIndex < 0) {
+        c._startIndex = int32_t(_pendingStart.size());
+        _pendingStart.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c._enabledCalled) return;
+    c._enabledCalled = false;
+    if (c._updateIndex >= 0) {
+        _updatables[size_t(c._updateIndex)] = nullptr;
+        c._updateIndex = -1;
+        _updatablesHaveHoles = true;
+    }
+    c.OnDisable();
+}
+
+void World::QueueDestroy(Node& node) {
+    if (node._destroyRequested) return;
+    node._destroyRequested = true;
+    _destroyNodes.push_back(&node);
+}
+
+void World::QueueDestroy(Component& c) {
+    if (c._destroyed) return;
+    c._destroyed = true;
+    _destroyComponents.push_back(&c);
+}
+
+void World::ProcessDestroyQueue() {
+    // OnDestroy may destroy more; keep going until both queues are empty.
+    while (!_destroyComponents.empty() || !_destroyNodes.empty()) {
+        std::vector<Component*> components;
+        components.swap(_destroyComponents);
+        for (Component* c : components) DestroyComponentNow(*c);
+
+        std::vector<Node*> nodes;
+        nodes.swap(_destroyNodes);
+        // A node queued together with one of its ancestors goes with the ancestor.
+        std::vector<Node*> tops;
+        for (Node* n : nodes) {
+            bool underQueued = false;
+            for (Node* p = n->_parent; p && !underQueued; p = p->_parent)
+                underQueued = std::find(nodes.begin(), nodes.end(), p) != nodes.end();
+            if (!underQueued) tops.push_back(n);
+        }
+        for (Node* n : tops) DestroyNow(*n);
+    }
+    _scenes.ProcessUnloads();
+    CompactUpdateList();
+}
+
+void World::DestroyComponentNow(Component& c) {
+    c._destroyed = true;
+    DisableComponent(c);
+    if (c._startIndex >= 0) {
+        _pendingStart[size_t(c._startIndex)] = nullptr;
+        c._startIndex = -1;
+    }
+    if (c._awoken) c.OnDestroy();
+    Node& node = *c._node;
+    auto& list = node._components;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::CallOnDestroyRecursive(Node& node) {
+    for (size_t i = 0; i < node._children.size(); ++i) CallOnDestroyRecursive(*node._children[i]);
+    // Whatever was queued for later goes now with the node: no pointer may outlive it.
+    if (!_destroyNodes.empty())
+        _destroyNodes.erase(std::remove(_destroyNodes.begin(), _destroyNodes.end(), &node), _destroyNodes.end());
+    for (auto& c : node._components) {
+        if (!_destroyComponents.empty())
+            _destroyComponents.erase(std::remove(_destroyComponents.begin(), _destroyComponents.end(), c.get()),
+                                     _destroyComponents.end());
+        DisableComponent(*c);
+        if (c->_startIndex >= 0) {
+            _pendingStart[size_t(c->_startIndex)] = nullptr;
+            c->_startIndex = -1;
+        }
+        if (c->_awoken && !c->_destroyed) {
+            c->_destroyed = true;
+            c->OnDestroy();
+        }
+        c->_destroyed = true;
+    }
+    for (auto& e : _systems) e.system->OnNodeDestroyed(node);
+}
+
+void World::DestroyNow(Node& node) {
+    node._destroyRequested = true;
+    node.RefreshActive(); // OnDisable down the tree
+    CallOnDestroyRecursive(node);
+    std::unique_ptr<Node> owned;
+    if (node._parent) owned = node._parent->TakeChild(&node);
+    else if (node._scene) owned = node._scene->TakeRoot(&node);
+    // A queued node may have been detached meanwhile; its owner deletes it.
+}
+
+} // namespace engine

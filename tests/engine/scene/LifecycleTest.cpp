@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Recorder(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Awake() override { log->push_back(tag + ".Awake"); }
+    void OnEnable() override { log->push_back(tag + ".OnEnable"); }
+    void Start() override { log->push_back(tag + ".Start"); }
+    void Update() override { log->push_back(tag + ".Update"); }
+    void OnDisable() override { log->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { log->push_back(tag + ".OnDestroy"); }
+};
+
+struct Counter : Component {
+    int updates = 0, fixed = 0, late = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixed; }
+    void LateUpdate() override { ++late; }
+};
+
+} // namespace
+
+TEST(Lifecycle, OrderFromCreationToDestruction) {
+    std::vector<std::string> log;
+    World world;
+    Scene& scene = world.Scenes().CreateScene("Test");
+    Node* n = scene.CreateRoot("A");
+    n->AddComponent<Recorder>(&log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
+    n->Destroy();
+    EXPECT_EQ(log.size(), 5u); // destruction waits for the end of the frame
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update",
+                                             "a.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(Lifecycle, InactiveNodeWakesOnlyWhenActivated) {
+    std::vector<std::string> log;
+    World world;
+    Scene& scene = world.Scenes().CreateScene("Test");
+    Node* parent = scene.CreateRoot("P");
+    parent->SetActive(false);
+    Node* child = parent->CreateChild("C");
+    child->AddComponent<Recorder>(&log, "c");
+    world.Frame(0.016f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_TRUE(child->ActiveInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(log.back(), "c.OnDisable");
+    world.Frame(0.016f);
+    EXPECT_EQ(log.back(), "c.OnDisable") << "a disabled component gets no Start or Update";
+}
+
+TEST(Lifecycle, DestroyingFromInsideUpdateIsSafe) {
+    struct Killer : Component {
+        Node* victim;
+        explicit Killer(Node* v) : victim(v) {}
+        void Update() override {
+            victim->Destroy();
+            GetNode().Destroy();
+            GetNode().CreateChild("spawned")->AddComponent<Counter>();
+        }
+    };
+    World world;
+    Scene& scene = world.Scenes().CreateScene("Test");
+    Node* victim = scene.CreateRoot("victim");
+    auto* counter = victim->AddComponent<Counter>();
+    (void)counter;
+    scene.CreateRoot("killer")->AddComponent<Killer>(victim);
+    world.Frame(0.016f);
+    world.Frame(0.016f);
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTimeWithBoundedCatchUp) {
+    World world;
+    Scene& scene = world.Scenes().CreateScene("Test");
+    auto* c = scene.CreateRoot("n")->AddComponent<Counter>();
+    world.Frame(0.0f); // Start
+    world.Advance(1.0f, 0.02f);
+    EXPECT_EQ(c->fixed, 50);
+    world.GetTime().SetTimeScale(0);
+    world.Advance(1.0f, 0.02f);
+    EXPECT_EQ(c->fixed, 50);
+    world.GetTime().SetTimeScale(1);
+    world.Frame(5.0f); // a long hitch runs a bounded number of steps
+    EXPECT_LE(c->fixed, 55);
+    EXPECT_EQ(c->updates, c->late);
+}
+
+TEST(Lifecycle, SingleLoadReplacesScenesButKeepsPersistent) {
+    struct Source : ISceneSource {
+        bool Populate(Scene& s, std::string_view key, std::string& error) override {
+            if (key == "missing") { error = "no such scene"; return false; }
+            s.CreateRoot(std::string(key));
+            return true;
+        }
+    } source;
+    World world;
+    world.Scenes().SetSource(&source);
+    world.Scenes().Persistent().CreateRoot("project");
+    ASSERT_NE(world.Scenes().LoadScene("a", ELoadSceneMode::Single), nullptr);
+    ASSERT_NE(world.Scenes().LoadScene("b", ELoadSceneMode::Additive), nullptr);
+    EXPECT_EQ(world.Scenes().LoadedScenes().size(), 3u);
+    ASSERT_NE(world.Scenes().LoadScene("c", ELoadSceneMode::Single), nullptr);
+    world.Frame(0.016f);
+    auto scenes = world.Scenes().LoadedScenes();
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]->Name(), "c");
+    EXPECT_EQ(scenes[0]->Roots().size(), 1u);
+    std::string error;
+    EXPECT_EQ(world.Scenes().LoadScene("missing", ELoadSceneMode::Single, &error), nullptr);
+    EXPECT_EQ(error, "no such scene");
+    EXPECT_EQ(world.Scenes().LoadedScenes().size(), 2u) << "a failed single load unloads nothing";
+}
