@@ -1,0 +1,78 @@
+#include "game/core/states/GameStateMachine.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "game/core/states/BaseGameState.h"
+#include "game/core/states/GameStateMachineConfig.h"
+
+namespace game {
+namespace {
+
+// The state's class name without namespaces, as the warning names it.
+std::string ClassName(const BaseGameState& state) {
+    const char* mangled = typeid(state).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name.erase(0, pos + 2);
+    return name;
+}
+
+} // namespace
+
+GameStateMachine::GameStateMachine(GameStateMachineConfig* config) : stateMachineConfig(config) {}
+
+void GameStateMachine::Init() {
+    if (!stateMachineConfig) {
+        engine::Log::Error("NO STATE MACHINE CONFIG!");
+        return;
+    }
+    TransitionTo(stateMachineConfig->StartState());
+}
+
+void GameStateMachine::Tick() {
+    if (currentState) currentState->OnTick();
+}
+
+void GameStateMachine::SetTrigger(EGameStatesTrigger trigger) {
+    if (!currentState) return;
+    for (const GameStateTransition& t : currentState->Transitions()) {
+        if (t.trigger != trigger) continue;
+        TransitionTo(t.Target()); // later entries with the same trigger are never used
+        return;
+    }
+}
+
+bool GameStateMachine::StateIs(EGameState state) const {
+    return currentState && currentState->StateType() == state;
+}
+
+void GameStateMachine::TransitionTo(BaseGameState* state) {
+    EGameState previous = EGameState::None;
+    if (currentState) {
+        // By type, not identity: two objects of one type never follow each other.
+        if (state && state->StateType() == currentState->StateType()) {
+            engine::Log::Warning(fmt::format("Try transition to state {} but it already run", ClassName(*state)), state);
+            return;
+        }
+        currentState->OnExit(state ? state->StateType() : EGameState::None);
+        previous = currentState->StateType();
+    }
+    if (!state) {
+        engine::Log::Warning(fmt::format("Transition from {} to null state", ToString(previous)));
+        return;
+    }
+    currentState = state;
+    state->OnEnter(previous);
+    engine::Log::Info(fmt::format("Transition game state from {} to {}", ToString(previous), ToString(state->StateType())),
+                      state);
+}
+
+} // namespace game
