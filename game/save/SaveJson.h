@@ -1,0 +1,105 @@
+#pragma once
+// Internal to the save module (includes nlohmann/json): the compact JSON writer
+// that produces the documents byte for byte, and the checked reader that merges
+// a parsed file into a document, reporting "json path: problem" on bad shapes.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// A save file whose content does not have the document's shape.
+class SaveFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Appends compact JSON (no whitespace) with the document's own key order.
+class SaveJsonWriter {
+public:
+    explicit SaveJsonWriter(std::string& out) : _out(out) {}
+
+    void BeginObject() { Separate(); _out += '{'; _first.push_back(true); }
+    void EndObject() { _out += '}'; _first.pop_back(); }
+    void BeginArray() { Separate(); _out += '['; _first.push_back(true); }
+    void EndArray() { _out += ']'; _first.pop_back(); }
+    void Key(std::string_view key) {
+        Separate();
+        WriteString(key);
+        _out += ':';
+        _afterKey = true;
+    }
+    void Int(int32_t v) { Separate(); _out += std::to_string(v); }
+    void Bool(bool v) { Separate(); _out += v ? "true" : "false"; }
+    void String(std::string_view v) { Separate(); WriteString(v); }
+
+private:
+    void Separate() {
+        if (_afterKey) { _afterKey = false; return; }
+        if (_first.empty()) return;
+        if (!_first.back()) _out += ',';
+        _first.back() = false;
+    }
+    void WriteString(std::string_view s);
+
+    std::string& _out;
+    std::vector<bool> _first;
+    bool _afterKey = false;
+};
+
+// Walks a parsed file; every accessor checks the shape and names the path on failure.
+class SaveJsonReader {
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit SaveJsonReader(const Json& root) : _root(root) {}
+    const Json& Root() const { return _root; }
+
+    // Calls `read(value)` when `object` has `key`; a missing key keeps the constructor value.
+    template <class F> void Field(const Json& object, const char* key, F&& read) {
+        auto it = object.find(key);
+        if (it == object.end()) return;
+        _path.emplace_back(key);
+        read(*it);
+        _path.pop_back();
+    }
+    // Visits array elements with their index in the path.
+    template <class F> void Elements(const Json& array, F&& read) {
+        if (!array.is_array()) Fail("expected an array");
+        size_t i = 0;
+        for (const Json& element : array) {
+            _path.push_back("[" + std::to_string(i++) + "]");
+            read(element);
+            _path.pop_back();
+        }
+    }
+    // Visits object members (dictionary entries) in file order.
+    template <class F> void Members(const Json& object, F&& read) {
+        RequireObject(object);
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            _path.push_back(it.key());
+            read(it.key(), it.value());
+            _path.pop_back();
+        }
+    }
+
+    void RequireObject(const Json& v) {
+        if (!v.is_object()) Fail("expected an object");
+    }
+    int32_t Int(const Json& v);
+    bool Bool(const Json& v);
+    std::string String(const Json& v);
+
+    [[noreturn]] void Fail(std::string_view problem) const;
+    std::string Path() const;
+
+private:
+    const Json& _root;
+    std::vector<std::string> _path;
+};
+
+} // namespace game

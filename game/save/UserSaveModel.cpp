@@ -1,0 +1,141 @@
+#include "game/save/UserSaveModel.h"
+
+#include <algorithm>
+
+#include "game/save/SaveJson.h"
+
+namespace game {
+
+namespace {
+constexpr ECurrencyType kAllCurrencies[] = {ECurrencyType::Coin, ECurrencyType::Gem};
+
+bool ParseCurrencyName(const std::string& name, ECurrencyType& out) {
+    for (ECurrencyType t : kAllCurrencies) {
+        if (name == CurrencyTypeName(t) || name == std::to_string(static_cast<int32_t>(t))) {
+            out = t;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void UserSaveModel::AddMissingCurrencies() {
+    for (ECurrencyType t : kAllCurrencies) currencies.TryAdd(t, CurrencyData(t, StartingAmount(t)));
+}
+
+void UserSaveModel::InitDefaultData() { AddMissingCurrencies(); }
+
+void UserSaveModel::ValidateDataAfterLoad() { AddMissingCurrencies(); }
+
+void UserSaveModel::ResetToConstructed() {
+    currencies = {};
+    unlockedSkins.clear();
+    activeSkinName.clear();
+}
+
+int32_t UserSaveModel::GetCurrencyAmount(ECurrencyType type) const {
+    const CurrencyData* c = currencies.Find(type);
+    return c ? c->Amount() : 0;
+}
+
+bool UserSaveModel::AddCurrency(ECurrencyType type, int32_t amount, bool withSave) {
+    if (amount == 0) return false;
+    CurrencyData* c = currencies.Find(type);
+    if (!c) {
+        currencies.Set(type, CurrencyData(type, 0));
+        c = currencies.Find(type);
+    }
+    c->AddCurrency(amount);
+    if (withSave) Save();
+    return true;
+}
+
+bool UserSaveModel::IsSkinUnlocked(const std::string& skinName) const {
+    return std::any_of(unlockedSkins.begin(), unlockedSkins.end(),
+                       [&](const SkinUnlockData& s) { return s.Name() == skinName; });
+}
+
+void UserSaveModel::AddUnlockedSkin(const SkinUnlockData& data) {
+    if (IsSkinUnlocked(data.Name())) return;
+    unlockedSkins.push_back(data);
+    Save();
+}
+
+bool UserSaveModel::SetActiveSkin(const std::string& skinName) {
+    if (!skinName.empty() && !IsSkinUnlocked(skinName)) return false;
+    activeSkinName = skinName;
+    Save();
+    return true;
+}
+
+bool UserSaveModel::UnlockAndSetSkin(const SkinUnlockData& data) {
+    AddUnlockedSkin(data);
+    return SetActiveSkin(data.Name());
+}
+
+std::string UserSaveModel::SerializeData() const {
+    std::string out;
+    out.reserve(96 + unlockedSkins.size() * 48);
+    SaveJsonWriter w(out);
+    w.BeginObject();
+    w.Key("CUR");
+    w.BeginObject();
+    for (auto& [type, data] : currencies) {
+        w.Key(CurrencyTypeName(type));
+        w.BeginObject();
+        w.Key("CT");
+        w.Int(static_cast<int32_t>(data.currencyType));
+        w.Key("A");
+        w.Int(data.amount);
+        w.EndObject();
+    }
+    w.EndObject();
+    w.Key("US");
+    w.BeginArray();
+    for (auto& skin : unlockedSkins) {
+        w.BeginObject();
+        w.Key("N");
+        w.String(skin.name);
+        w.Key("Name");
+        w.String(skin.name);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("ASN");
+    w.String(activeSkinName);
+    w.EndObject();
+    return out;
+}
+
+void UserSaveModel::ReadData(SaveJsonReader& r) {
+    const auto& root = r.Root();
+    r.Field(root, "CUR", [&](const SaveJsonReader::Json& cur) {
+        r.Members(cur, [&](const std::string& key, const SaveJsonReader::Json& value) {
+            ECurrencyType type;
+            if (!ParseCurrencyName(key, type)) r.Fail("unknown currency \"" + key + "\"");
+            r.RequireObject(value);
+            CurrencyData* existing = currencies.Find(type);
+            CurrencyData data = existing ? *existing : CurrencyData(type, 0);
+            r.Field(value, "CT", [&](auto& v) { data.currencyType = static_cast<ECurrencyType>(r.Int(v)); });
+            r.Field(value, "A", [&](auto& v) { data.amount = std::max(0, r.Int(v)); });
+            currencies.Set(type, data);
+        });
+    });
+    r.Field(root, "US", [&](const SaveJsonReader::Json& list) {
+        r.Elements(list, [&](const SaveJsonReader::Json& item) {
+            r.RequireObject(item);
+            SkinUnlockData skin;
+            bool hasN = false;
+            r.Field(item, "N", [&](auto& v) {
+                skin.name = r.String(v);
+                hasN = true;
+            });
+            if (!hasN) r.Field(item, "Name", [&](auto& v) { skin.name = r.String(v); });
+            unlockedSkins.push_back(std::move(skin));
+        });
+    });
+    r.Field(root, "ASN", [&](auto& v) { activeSkinName = r.String(v); });
+}
+
+} // namespace game
