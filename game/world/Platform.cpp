@@ -1,0 +1,217 @@
+#include "game/world/Platform.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/di/Resolver.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialProperty.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "game/core/GameDataModel.h"
+#include "game/core/ILevelController.h"
+#include "game/core/loading/ILevelData.h"
+#include "game/economy/GameConfig.h"
+#include "game/services/ObjectPool.h"
+#include "game/world/LevelPlatformsConfig.h"
+#include "game/world/PlatformsController.h"
+#include "game/world/drop/BaseDropItem.h"
+
+namespace game {
+
+namespace {
+const engine::Color kWhite = engine::Color::White();
+
+engine::Color ColorOf(const engine::Material* material) {
+    return material ? material->baseColor : kWhite;
+}
+
+void ApplyLook(engine::MeshRenderer* renderer, const engine::Material* material, const engine::Color& color) {
+    if (!renderer) return;
+    if (material) renderer->SetMaterial(material);
+    engine::MaterialPropertyBlock block;
+    block.SetColor(engine::MaterialProperty::BaseColor, color);
+    renderer->SetPropertyBlock(block);
+}
+} // namespace
+
+void PlatformFracturedData::Enable() {
+    if (parent) parent->SetActive(true);
+    if (animator) animator->SetBool("Destructed", true);
+}
+
+void PlatformFracturedData::Disable() {
+    if (animator) animator->SetBool("Destructed", false);
+    if (parent) parent->SetActive(false);
+}
+
+void PlatformFracturedData::DescribeFields(engine::FieldVisitor& f) {
+    f("parent", parent);
+    f("animator", animator);
+    f("pieceMeshRenderers", pieceMeshRenderers);
+}
+
+void Platform::Inject(engine::Resolver& r) {
+    PooledComponent::Inject(r);
+    _gameModel = r.TryResolve<GameDataModel>();
+    _gameConfig = r.TryResolve<GameConfig>();
+    _pool = r.TryResolve<ObjectPool>();
+}
+
+void Platform::DescribeFields(engine::FieldVisitor& f) {
+    f("size", size);
+    f("dustFX", dustFX);
+    f("solidCubeMeshRenderer", solidCubeMeshRenderer);
+    f("fracturedObjects", _fracturedObjects);
+    f("triggerCollider", triggerCollider);
+    f("landCollider", landCollider);
+    f("disableTriggerTime", disableTriggerTime);
+}
+
+engine::Vec3 Platform::Position() const { return GetNode().Position(); }
+void Platform::SetPosition(const engine::Vec3& position) { GetNode().SetPosition(position); }
+
+bool Platform::TriggerIsActive() const { return triggerCollider && triggerCollider->Enabled(); }
+bool Platform::TriggerIsTrulyActive() const { return TriggerIsActive() && triggerCollider->IsTrigger(); }
+
+// The island's configuration comes through the current level's data; both the
+// level data and the controller name the same asset.
+const LevelPlatformsConfig* Platform::CurrentConfig() const {
+    if (!_gameModel) return nullptr;
+    ILevelController* level = _gameModel->CurrentLevelController();
+    ILevelData* data = level ? level->LevelData() : nullptr;
+    PlatformsController* controller = data ? data->GetPlatformsController() : nullptr;
+    return controller ? controller->GetLevelPlatformsConfig() : nullptr;
+}
+
+void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropItemType, int /*layerIdx*/,
+                    const PlatformTierData& tierData) {
+    engine::World& world = GetWorld();
+    ++_life;
+    const int variants = static_cast<int>(_fracturedObjects.size());
+    _fractureVariant = variants > 0 ? world.GetRandom().Range(0, variants) : 0;
+    const bool dusty = platformMaterial == EPlatformMaterialType::Gold || platformMaterial == EPlatformMaterialType::Crystal;
+    if (dustFX) dustFX->SetActive(dusty);
+
+    _platformMaterial = platformMaterial;
+    _isActive = false;
+    const LevelPlatformsConfig* config = CurrentConfig();
+    const PlatformLinkData* link = config ? &config->GetPlatformLinkDataBy(platformMaterial) : nullptr;
+    const engine::Material* inactive = link ? link->InactiveMaterial.get() : nullptr;
+    const engine::Color inactiveColor = ColorOf(inactive);
+
+    if (triggerCollider) triggerCollider->SetEnabled(true);
+    if (solidCubeMeshRenderer) {
+        solidCubeMeshRenderer->GetNode().SetActive(true);
+        ApplyLook(solidCubeMeshRenderer, inactive, inactiveColor);
+    }
+    for (auto& variant : _fracturedObjects) {
+        variant.Disable();
+        for (engine::MeshRenderer* piece : variant.pieceMeshRenderers) ApplyLook(piece, inactive, inactiveColor);
+    }
+
+    _dropItem = nullptr;
+    if (dropItemType != EDropItemType::None && _pool && _gameConfig) {
+        const auto& itemData = _gameConfig->GetDropItemDataBy(dropItemType);
+        if (itemData.baseDropTemplate) {
+            _dropItem = PoolGetDropItem(*_pool, itemData.baseDropTemplate.get(), GetNode().Parent());
+            if (dropItemType == EDropItemType::Default && config)
+                _dropItem->SetDropItemNormalMaterial(config->DefaultDropItemNormalMat());
+            _dropItem->Init();
+            _dropItem->UpdateSleepMaterial(link ? link->InactiveDropMaterial.get() : nullptr);
+            TryUpdateDropItemPosition();
+        }
+    }
+
+    _tierData = tierData;
+    if (triggerCollider) {
+        triggerCollider->SetTrigger(false);
+        triggerCollider->SetEnabled(false);
+    }
+    if (landCollider) landCollider->SetEnabled(true);
+}
+
+void Platform::TryUpdateDropItemPosition() {
+    if (!_dropItem) return;
+    const engine::Vec2 p = GetWorld().GetRandom().InsideUnitCircle();
+    const engine::Vec3 at = Position();
+    _dropItem->GetNode().SetPosition({at.x + 0.5f * p.x, at.y, at.z + 0.5f * p.y});
+}
+
+void Platform::Activate() {
+    KillDelayedTrigger();
+    _isActive = true;
+    if (triggerCollider) {
+        triggerCollider->SetTrigger(true);
+        triggerCollider->SetEnabled(true);
+    }
+    if (landCollider) landCollider->SetEnabled(false);
+
+    const LevelPlatformsConfig* config = CurrentConfig();
+    const PlatformLinkData* link = config ? &config->GetPlatformLinkDataBy(_platformMaterial) : nullptr;
+    const engine::Material* active = link ? link->ActiveMaterial.get() : nullptr;
+    _activeColor = ColorOf(active);
+    if (!_fracturedObjects.empty()) {
+        auto& variant = _fracturedObjects[static_cast<size_t>(_fractureVariant)];
+        for (engine::MeshRenderer* piece : variant.pieceMeshRenderers) ApplyLook(piece, active, _activeColor);
+    }
+    if (solidCubeMeshRenderer) {
+        ApplyLook(solidCubeMeshRenderer, active, kWhite);
+        world_tweens::Float01(GetWorld(), solidCubeMeshRenderer->GetNode(), 0.5f,
+                              [this](float t) { SetBlockColor(engine::Lerp(kWhite, _activeColor, engine::math::Clamp01(t))); });
+    }
+    if (_dropItem) _dropItem->UpdateSleepMaterial(link ? link->ActiveDropMaterial.get() : nullptr);
+}
+
+void Platform::SetBlockColor(const engine::Color& color) {
+    if (!solidCubeMeshRenderer) return;
+    engine::MaterialPropertyBlock block;
+    block.SetColor(engine::MaterialProperty::BaseColor, color);
+    solidCubeMeshRenderer->SetPropertyBlock(block);
+}
+
+void Platform::Destruct(bool immediate) {
+    _isActive = false;
+    if (solidCubeMeshRenderer) solidCubeMeshRenderer->GetNode().SetActive(false);
+    if (!_fracturedObjects.empty()) _fracturedObjects[static_cast<size_t>(_fractureVariant)].Enable();
+    if (_dropItem) _dropItem->DropOnGround();
+    OnDestructed.Raise(this);
+    if (immediate) {
+        ProcessDisableTrigger();
+        return;
+    }
+    // A repeated Destruct replaces the handle; the first switch-off still runs
+    // and its Dispose kills this one.
+    const uint32_t life = _life;
+    _delayedTrigger = world_tweens::DelayedCall(GetWorld(), disableTriggerTime, [this, life] {
+        if (life == _life) ProcessDisableTrigger();
+    });
+}
+
+void Platform::ProcessDisableTrigger() {
+    if (triggerCollider) triggerCollider->SetEnabled(false);
+    OnTriggerDisabled.Raise(this);
+}
+
+void Platform::KillDelayedTrigger() {
+    if (_delayedTrigger && TryGetWorld()) world_tweens::Kill(GetWorld(), _delayedTrigger);
+    _delayedTrigger = {};
+}
+
+void Platform::Dispose() {
+    KillDelayedTrigger();
+    OnTriggerDisabled.Clear();
+    OnDestructed.Clear();
+    _dropItem = nullptr;
+    PooledComponent::Dispose();
+}
+
+void Platform::OnDestroy() {
+    KillDelayedTrigger();
+    if (_dropItem) {
+        BaseDropItem* item = _dropItem;
+        _dropItem = nullptr;
+        item->Dispose();
+    }
+}
+
+} // namespace game

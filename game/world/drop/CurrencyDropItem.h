@@ -1,0 +1,42 @@
+#pragma once
+// A coin or a gem: flies to the car's seat and is paid out at once. Only the
+// drill car takes currency; bots leave it lying.
+#include "game/save/ECurrencyType.h"
+#include "game/world/drop/BaseDropItem.h"
+
+namespace engine {
+class SignalBus;
+}
+
+namespace game {
+
+class GameConfig;
+class IProgressionSaveModel;
+class IUserSaveModel;
+class IVibrationManager;
+
+// Coins paid for one unit: floor(money-tier value + island index).
+int CoinsPerUnit(float moneyTierRealVal, int islandIndex);
+
+class CurrencyDropItem : public BaseDropItem {
+public:
+    ECurrencyType currencyType = ECurrencyType::Coin;
+
+    void ProcessTriggerInventoryCollector(IInventoryCollector& collector) override;
+    // What a pickup pays now: 1 gem, or the current island's coins per unit.
+    int PayoutAmount() const;
+
+    void Inject(engine::Resolver& r) override;
+    void DescribeFields(engine::FieldVisitor& f) override;
+
+private:
+    void Pay();
+
+    IUserSaveModel* _userSaveModel = nullptr;
+    IProgressionSaveModel* _progressionSaveModel = nullptr;
+    const GameConfig* _gameConfig = nullptr;
+    engine::SignalBus* _signalBus = nullptr;
+    IVibrationManager* _vibration = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,44 @@
+#include "game/world/drop/ResourceDropItem.h"
+
+#include "engine/di/Resolver.h"
+#include "engine/scene/Node.h"
+#include "game/services/IVibrationManager.h"
+#include "game/world/inventory/AInventory.h"
+#include "game/world/inventory/IInventoryCollector.h"
+#include "game/world/inventory/Trunk3DGrid.h"
+
+namespace game {
+
+void ResourceDropItem::Inject(engine::Resolver& r) {
+    BaseDropItem::Inject(r);
+    _vibration = r.TryResolve<IVibrationManager>();
+}
+
+void ResourceDropItem::ProcessTriggerInventoryCollector(IInventoryCollector& collector) {
+    // Read before collecting: two items taken in one frame aim at slots n and n + 1.
+    const engine::Vec3 target = collector.GetFreeTrunkPosition();
+    if (!collector.GetInventory().TryToCollect(this)) return; // full: the item stays lying
+    IInventoryCollector* by = &collector;
+    DropToTrunk(collector.GetTransform(), target, [this, by] {
+        GetNode().SetParent(&by->GetTrunkTransform(), true);
+        GetNode().SetAsLastSibling();
+        by->Get3DGrid().UpdateLayout();
+        if (by->CharacterType() == ECharacterType::PlayerCar && _vibration) _vibration->LightImpact();
+    });
+}
+
+void ResourceDropItem::DropToFactory(engine::Node& factoryTransform, const engine::Vec3& hopperPosition,
+                                     std::function<void()> onComplete) {
+    if (!_isInCar) return;
+    KillAllTweens();
+    MakeCarried();
+    GetNode().SetParent(&factoryTransform, true);
+    const engine::Vec3 target = factoryTransform.InverseTransformPoint(hopperPosition);
+    FlyPath(&factoryTransform, target, moveUpWhenDropToFactory, dropToFactoryDuration,
+            [this, done = std::move(onComplete)] {
+                KillAllTweens();
+                if (done) done();
+            });
+}
+
+} // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// A resource (crystal or the default kind): flies into a collector's trunk slot
+// and later from the trunk into the factory's hopper.
+#include "game/world/drop/BaseDropItem.h"
+
+namespace game {
+
+class IVibrationManager;
+
+class ResourceDropItem : public BaseDropItem {
+public:
+    void ProcessTriggerInventoryCollector(IInventoryCollector& collector) override;
+    // Only for an item taken out of a trunk; does nothing otherwise.
+    virtual void DropToFactory(engine::Node& factoryTransform, const engine::Vec3& hopperPosition,
+                               std::function<void()> onComplete);
+
+    void Inject(engine::Resolver& r) override;
+
+private:
+    IVibrationManager* _vibration = nullptr;
+};
+
+} // namespace game
