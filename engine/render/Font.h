@@ -1,0 +1,67 @@
+#pragma once
+// TrueType text measuring and glyph atlases (stb_truetype underneath). Sizes
+// are pixel heights from the top of the tallest glyph to the bottom of the
+// deepest; atlases are 8-bit coverage bitmaps baked per integer pixel height
+// on first use, so the UI can lay text out without a GPU.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct FontGlyph {
+    float advance = 0;  // pixels
+    Vec2 offset{0, 0};  // top-left of the bitmap from the pen on the baseline, +y down
+    Vec2 size{0, 0};    // bitmap size in pixels
+    Vec4 uv{0, 0, 0, 0};
+};
+
+struct FontAtlas {
+    int pixelHeight = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage; // width * height, row 0 at the top
+    std::unordered_map<uint32_t, FontGlyph> glyphs;
+    uint64_t id = 0; // unique per atlas, for texture caches
+    const FontGlyph* Find(uint32_t codepoint) const;
+};
+
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Null with `error` set ("path: why") when the file is missing or not a font.
+    static std::unique_ptr<Font> LoadFile(const std::string& path, std::string* error = nullptr);
+    // DejaVu Sans (regular or bold) from the system font folder, loaded once;
+    // null when it is not installed.
+    static Font* Default(bool bold = false);
+
+    float Ascent(float px) const;   // above the baseline, positive
+    float Descent(float px) const;  // below the baseline, positive
+    float LineHeight(float px) const;
+    float Advance(uint32_t codepoint, float px) const;
+    float Kerning(uint32_t left, uint32_t right, float px) const;
+    float MeasureWidth(std::string_view utf8, float px) const;
+
+    const FontAtlas& Atlas(int pixelHeight);
+    const std::string& Path() const { return _path; }
+
+private:
+    Font() = default;
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    std::string _path;
+    std::unordered_map<int, std::unique_ptr<FontAtlas>> _atlases;
+};
+
+// Next code point of UTF-8 text at `i`, advancing `i`; malformed bytes read as U+FFFD.
+uint32_t DecodeUtf8(std::string_view text, size_t& i);
+
+} // namespace engine
