@@ -9,6 +9,8 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/di/Resolver.h"
+#include "game/core/SessionData.h"
 #include "game/core/states/BaseGameState.h"
 #include "game/core/states/GameStateMachineConfig.h"
 
@@ -28,6 +30,13 @@ std::string ClassName(const BaseGameState& state) {
 } // namespace
 
 GameStateMachine::GameStateMachine(GameStateMachineConfig* config) : stateMachineConfig(config) {}
+
+GameStateMachine::GameStateMachine(engine::Resolver& resolver)
+    : stateMachineConfig(resolver.TryResolve<GameStateMachineConfig>()) {}
+
+void GameStateMachine::Initialize() {
+    if (!SessionData::LoadFromLoading) Init();
+}
 
 void GameStateMachine::Init() {
     if (!stateMachineConfig) {

@@ -5,6 +5,8 @@
 // Transitions are re-entrant on purpose: a state's OnEnter may fire a trigger,
 // the nested transition completes inside it, and the outer one then writes its
 // log line last. There is no "transition in progress" flag.
+#include "engine/di/IInitializable.h"
+#include "engine/di/ITickable.h"
 #include "game/core/states/IGameStateMachine.h"
 
 namespace engine {
@@ -16,7 +18,7 @@ namespace game {
 class BaseGameState;
 class GameStateMachineConfig;
 
-class GameStateMachine : public IGameStateMachine {
+class GameStateMachine : public IGameStateMachine, public engine::IInitializable, public engine::ITickable {
 public:
     // The container path: the config is optional so a missing one is reported
     // by Init rather than by the container.
@@ -25,11 +27,11 @@ public:
 
     // Container hook: starts the machine unless the start-up scene is running,
     // which calls Init itself once the game scene has loaded.
-    void Initialize();
+    void Initialize() override;
     // Enters the configured start state.
     void Init();
     // Container hook, once per frame.
-    void Tick();
+    void Tick() override;
 
     void SetTrigger(EGameStatesTrigger trigger) override;
     bool StateIs(EGameState state) const override;

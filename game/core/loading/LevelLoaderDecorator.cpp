@@ -1,0 +1,32 @@
+#include "game/core/loading/LevelLoaderDecorator.h"
+
+#include "engine/di/Container.h"
+#include "engine/scene/World.h"
+#include "game/core/ILevelLoadData.h"
+
+namespace game {
+
+LevelLoaderDecorator::LevelLoaderDecorator(engine::World& world)
+    : configLevelLoader(std::make_unique<ConfigLevelLoader>(world)),
+      templateLevelLoader(std::make_unique<TemplateLevelLoader>(world)),
+      sceneLevelLoader(std::make_unique<SceneLevelLoader>(world)) {}
+
+LevelLoaderDecorator::LevelLoaderDecorator(engine::Resolver& resolver)
+    : LevelLoaderDecorator(resolver.Resolve<engine::World>()) {}
+
+engine::Task<ILevelData*> LevelLoaderDecorator::LoadLevel(const ILevelLoadData& levelLoadData) {
+    switch (levelLoadData.LevelLoadType()) {
+    case ELevelLoadType::Scene: return sceneLevelLoader->LoadLevel(levelLoadData);
+    case ELevelLoadType::Template: return templateLevelLoader->LoadLevel(levelLoadData);
+    default: return configLevelLoader->LoadLevel(levelLoadData);
+    }
+}
+
+void LevelLoaderDecorator::SetRoot(engine::Node* root) { templateLevelLoader->SetRoot(root); }
+
+void LevelLoaderDecorator::TryUnloadActiveLevel() {
+    templateLevelLoader->TryUnloadActiveLevel();
+    sceneLevelLoader->TryUnloadActiveLevel();
+}
+
+} // namespace game

@@ -1,0 +1,59 @@
+#include "game/core/loading/LoadingController.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/di/Resolver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "game/core/SessionData.h"
+#include "game/core/loading/LoadingWindowData.h"
+#include "game/core/states/GameStateMachine.h"
+#include "game/core/states/IUIManager.h"
+#include "game/services/PublisherSdk.h"
+
+namespace game {
+
+void LoadingController::Inject(engine::Resolver& r) {
+    gameStateMachine = &r.Resolve<GameStateMachine>();
+    uiManager = &r.Resolve<IUIManager>();
+}
+
+void LoadingController::Awake() {
+    auto& time = GetWorld().GetTime();
+    time.SetTargetFrameRate(60);
+    time.SetVSync(false);
+    // Read by the machine's Initialize, which runs after this scene's creation
+    // hooks: the machine then waits for the game scene instead of starting now.
+    SessionData::LoadFromLoading = true;
+    uiManager->Show(EWindowType::Loading, std::make_shared<LoadingWindowData>(false, [this] { StartLoading(); }));
+}
+
+void LoadingController::StartLoading() { StartLoadingAsync().Forget(); }
+
+engine::Task<> LoadingController::StartLoadingAsync() {
+    engine::World& world = GetWorld();
+    GameStateMachine& machine = *gameStateMachine;
+    co_await LoadComponents();
+    LoadGame(world, machine).Forget();
+}
+
+engine::Task<bool> LoadingController::LoadComponents() {
+    SdkManualStart::StartSDK();
+    co_return true;
+}
+
+engine::Task<> LoadingController::LoadGame(engine::World& world, GameStateMachine& gameStateMachine) {
+    std::string error;
+    engine::Scene* scene = world.Scenes().LoadScene(kGameSceneName, engine::ELoadSceneMode::Single, &error);
+    if (!scene) throw std::runtime_error(std::string("Can not load ") + kGameSceneName + ": " + error);
+    // Scene loads complete within the call (components injected and awoken), so
+    // there is no frame to wait for before the machine starts.
+    ProcessGameLoaded(gameStateMachine);
+    co_return;
+}
+
+void LoadingController::ProcessGameLoaded(GameStateMachine& gameStateMachine) { gameStateMachine.Init(); }
+
+} // namespace game

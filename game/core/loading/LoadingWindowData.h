@@ -1,0 +1,21 @@
+#pragma once
+// Data of the loading window: whether loading has finished, and what to run
+// once the window's show animation has ended (the start-up sequence goes on
+// from there).
+#include <functional>
+#include <utility>
+
+#include "game/ui/IBaseWindowData.h"
+
+namespace game {
+
+class LoadingWindowData : public IBaseWindowData {
+public:
+    LoadingWindowData(bool isLoaded, std::function<void()> onShowed)
+        : IsLoaded(isLoaded), OnShowed(std::move(onShowed)) {}
+
+    bool IsLoaded = false;
+    std::function<void()> OnShowed; // may be empty
+};
+
+} // namespace game

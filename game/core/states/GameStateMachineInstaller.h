@@ -1,0 +1,25 @@
+#pragma once
+// Binds the authored state graph and the machine that runs it.
+#include "engine/content/Asset.h"
+#include "engine/content/FieldVisitor.h"
+
+namespace engine {
+class Container;
+}
+
+namespace game {
+
+class GameStateMachineConfig;
+
+class GameStateMachineInstaller : public engine::Asset {
+public:
+    void DescribeFields(engine::FieldVisitor& f) override { f("gameStateMachineConfig", gameStateMachineConfig); }
+    void InstallBindings(engine::Container& container) const;
+
+    engine::AssetRef<GameStateMachineConfig> gameStateMachineConfig;
+};
+
+// The bindings themselves, for a config held elsewhere (tests, tools).
+void InstallGameStateMachine(engine::Container& container, GameStateMachineConfig* config);
+
+} // namespace game

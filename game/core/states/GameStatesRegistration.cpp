@@ -1,0 +1,39 @@
+#include "game/core/states/GameStatesRegistration.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/core/loading/LevelLoaderLinker.h"
+#include "game/core/loading/LevelModuleSettingsConfig.h"
+#include "game/core/loading/LoadingController.h"
+#include "game/core/states/BaseFailState.h"
+#include "game/core/states/BaseInGameState.h"
+#include "game/core/states/BaseMenuGameState.h"
+#include "game/core/states/BasePauseGameState.h"
+#include "game/core/states/BaseRestartState.h"
+#include "game/core/states/BaseReviveState.h"
+#include "game/core/states/BaseStartGameState.h"
+#include "game/core/states/BaseWinState.h"
+#include "game/core/states/GameStateMachineConfig.h"
+#include "game/core/states/GameStateMachineInstaller.h"
+#include "game/core/states/PassiveGameState.h"
+
+namespace game {
+
+void RegisterGameStateTypes(engine::ComponentRegistry& registry) {
+    registry.RegisterAsset<GameStateMachineConfig>("GameStateMachineConfig");
+    registry.RegisterAsset<GameStateMachineInstaller>("GameStateMachineInstaller");
+    registry.RegisterAsset<LevelModuleSettingsConfig>("LevelModuleSettingsConfig");
+    registry.RegisterAsset<PassiveGameState>("PassiveGameState");
+    registry.RegisterAsset<BaseMenuGameState>("BaseMenuGameState");
+    registry.RegisterAsset<BaseStartGameState>("BaseStartGameState");
+    registry.RegisterAsset<BaseInGameState>("BaseInGameState");
+    registry.RegisterAsset<BaseWinState>("BaseWinState");
+    registry.RegisterAsset<BaseFailState>("BaseFailState");
+    registry.RegisterAsset<BaseRestartState>("BaseRestartState");
+    registry.RegisterAsset<BaseReviveState>("BaseReviveState");
+    registry.RegisterAsset<BasePauseGameState>("BasePauseGameState");
+
+    registry.Register<LoadingController>("LoadingController");
+    registry.Register<LevelLoaderLinker>("LevelLoaderLinker");
+}
+
+} // namespace game
