@@ -21,6 +21,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/content/Asset.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -66,11 +67,16 @@ public:
     // Enumerations: authored as their name (from `names`) or their number.
     virtual void EnumValue(int32_t& v, const char* const* names, const int32_t* values, size_t count) = 0;
 
-    // References, resolved after the whole prefab or scene is built.
+    // References, resolved after the whole prefab or scene is built, so the
+    // slots must stay where they are until the build ends (fields do).
     virtual void NodeRef(Node*& slot) = 0;
-    // `cast` returns the component as the slot's type, or null when it is not one.
-    virtual void ComponentRef(void*& slot, void* (*cast)(Component*), const std::type_info& type) = 0;
-    virtual void AssetRefValue(std::string& key, const void*& asset, const std::type_info& type) = 0;
+    // `assign(slot, c)` stores `c` into the `T*` at `slot` and returns false
+    // (storing null) when `c` is not a T. `current(slot)` reads the slot.
+    virtual void ComponentRef(void* slot, bool (*assign)(void* slot, Component* c),
+                              Component* (*current)(void* slot), const std::type_info& type) = 0;
+    // `cast` returns the asset as the slot's type, or null when it is not one.
+    virtual void AssetRefValue(std::string& key, const void*& asset, const void* (*cast)(const Asset*),
+                               const std::type_info& type) = 0;
 
     // Structure. Enter returns false when the field is absent (keep the default).
     virtual bool Enter(std::string_view name) = 0;
@@ -116,7 +122,8 @@ public:
     }
     template <class T> void Value(AssetRef<T>& ref) {
         const void* raw = ref.asset;
-        AssetRefValue(ref.key, raw, typeid(T));
+        AssetRefValue(ref.key, raw, [](const Asset* a) -> const void* { return dynamic_cast<const T*>(a); },
+                      typeid(T));
         ref.asset = static_cast<const T*>(raw);
     }
     template <class T> void Value(T*& ptr) {
@@ -124,9 +131,14 @@ public:
             NodeRef(ptr);
         } else {
             static_assert(std::is_base_of_v<Component, T>, "pointer fields refer to nodes or components");
-            void* raw = ptr;
-            ComponentRef(raw, [](Component* c) -> void* { return dynamic_cast<T*>(c); }, typeid(T));
-            ptr = static_cast<T*>(raw);
+            ComponentRef(
+                &ptr,
+                [](void* slot, Component* c) -> bool {
+                    T* t = c ? dynamic_cast<T*>(c) : nullptr;
+                    *static_cast<T**>(slot) = t;
+                    return t != nullptr || c == nullptr;
+                },
+                [](void* slot) -> Component* { return *static_cast<T**>(slot); }, typeid(T));
         }
     }
     template <class T>
