@@ -25,10 +25,12 @@ engine::Color ColorOf(const engine::Material* material) {
     return material ? material->baseColor : kWhite;
 }
 
-void ApplyLook(engine::MeshRenderer* renderer, const engine::Material* material, const engine::Color& color) {
+// `block` is the platform's reused override: setting an existing entry and
+// copying it into a renderer that already holds one allocates nothing.
+void ApplyLook(engine::MeshRenderer* renderer, const engine::Material* material, engine::MaterialPropertyBlock& block,
+               const engine::Color& color) {
     if (!renderer) return;
-    if (material) renderer->SetMaterial(material);
-    engine::MaterialPropertyBlock block;
+    if (material) renderer->SetSharedMaterial(material);
     block.SetColor(engine::MaterialProperty::BaseColor, color);
     renderer->SetPropertyBlock(block);
 }
@@ -102,11 +104,11 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
     if (triggerCollider) triggerCollider->SetEnabled(true);
     if (solidCubeMeshRenderer) {
         solidCubeMeshRenderer->GetNode().SetActive(true);
-        ApplyLook(solidCubeMeshRenderer, inactive, inactiveColor);
+        ApplyLook(solidCubeMeshRenderer, inactive, _colorOverride, inactiveColor);
     }
     for (auto& variant : _fracturedObjects) {
         variant.Disable();
-        for (engine::MeshRenderer* piece : variant.pieceMeshRenderers) ApplyLook(piece, inactive, inactiveColor);
+        for (engine::MeshRenderer* piece : variant.pieceMeshRenderers) ApplyLook(piece, inactive, _colorOverride, inactiveColor);
     }
 
     _dropItem = nullptr;
@@ -124,7 +126,7 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
 
     _tierData = tierData;
     if (triggerCollider) {
-        triggerCollider->SetTrigger(false);
+        triggerCollider->SetIsTrigger(false);
         triggerCollider->SetEnabled(false);
     }
     if (landCollider) landCollider->SetEnabled(true);
@@ -141,7 +143,7 @@ void Platform::Activate() {
     KillDelayedTrigger();
     _isActive = true;
     if (triggerCollider) {
-        triggerCollider->SetTrigger(true);
+        triggerCollider->SetIsTrigger(true);
         triggerCollider->SetEnabled(true);
     }
     if (landCollider) landCollider->SetEnabled(false);
@@ -152,10 +154,10 @@ void Platform::Activate() {
     _activeColor = ColorOf(active);
     if (!_fracturedObjects.empty()) {
         auto& variant = _fracturedObjects[static_cast<size_t>(_fractureVariant)];
-        for (engine::MeshRenderer* piece : variant.pieceMeshRenderers) ApplyLook(piece, active, _activeColor);
+        for (engine::MeshRenderer* piece : variant.pieceMeshRenderers) ApplyLook(piece, active, _colorOverride, _activeColor);
     }
     if (solidCubeMeshRenderer) {
-        ApplyLook(solidCubeMeshRenderer, active, kWhite);
+        ApplyLook(solidCubeMeshRenderer, active, _colorOverride, kWhite);
         world_tweens::Float01(GetWorld(), solidCubeMeshRenderer->GetNode(), 0.5f,
                               [this](float t) { SetBlockColor(engine::Lerp(kWhite, _activeColor, engine::math::Clamp01(t))); });
     }
@@ -164,9 +166,8 @@ void Platform::Activate() {
 
 void Platform::SetBlockColor(const engine::Color& color) {
     if (!solidCubeMeshRenderer) return;
-    engine::MaterialPropertyBlock block;
-    block.SetColor(engine::MaterialProperty::BaseColor, color);
-    solidCubeMeshRenderer->SetPropertyBlock(block);
+    _colorOverride.SetColor(engine::MaterialProperty::BaseColor, color);
+    solidCubeMeshRenderer->SetPropertyBlock(_colorOverride);
 }
 
 void Platform::Destruct(bool immediate) {
@@ -193,7 +194,7 @@ void Platform::ProcessDisableTrigger() {
 }
 
 void Platform::KillDelayedTrigger() {
-    if (_delayedTrigger && TryGetWorld()) world_tweens::Kill(GetWorld(), _delayedTrigger);
+    _delayedTrigger.Kill();
     _delayedTrigger = {};
 }
 

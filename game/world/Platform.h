@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/MaterialProperty.h"
 #include "game/services/PooledComponent.h"
 #include "game/world/EDropItemType.h"
 #include "game/world/EPlatformMaterialType.h"
@@ -69,7 +70,6 @@ public:
 
 private:
     const LevelPlatformsConfig* CurrentConfig() const;
-    void ApplyColor(const PlatformLinkData& link, const engine::Material* material, bool withPieces, bool onlyChosen);
     void SetBlockColor(const engine::Color& color);
     void ProcessDisableTrigger();
     void KillDelayedTrigger();
@@ -82,11 +82,12 @@ private:
     PlatformTierData _tierData;
     EPlatformMaterialType _platformMaterial = EPlatformMaterialType::Grass;
     BaseDropItem* _dropItem = nullptr;
-    DelayedCallHandle _delayedTrigger;
+    engine::TweenHandle _delayedTrigger;
     int _fractureVariant = 0;
     // Bumped by Init: a switch-off scheduled in an earlier life never lands.
     uint32_t _life = 0;
     engine::Color _activeColor;
+    engine::MaterialPropertyBlock _colorOverride;
 };
 
 } // namespace game

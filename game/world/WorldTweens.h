@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class Node;
@@ -14,17 +15,11 @@ class World;
 
 namespace game {
 
-// Weak handle to a pending delayed call; a stale one is harmless.
-struct DelayedCallHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-};
-
 namespace world_tweens {
 
 // `action` after `seconds` of real time (ignores the game's time scale).
-DelayedCallHandle DelayedCall(engine::World& world, float seconds, std::function<void()> action);
-void Kill(engine::World& world, DelayedCallHandle& handle);
+// The handle is weak: killing a finished call does nothing.
+engine::TweenHandle DelayedCall(engine::World& world, float seconds, std::function<void()> action);
 
 // 0 → 1 over `seconds` with OutCubic, tagged with `target`.
 void Float01(engine::World& world, engine::Node& target, float seconds, std::function<void(float)> onStep);

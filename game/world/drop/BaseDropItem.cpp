@@ -11,7 +11,7 @@
 namespace game {
 
 namespace {
-constexpr int kFloorLayerMask = 1 << 8; // the hop lands on physics layer 8 only
+constexpr engine::LayerMask kFloorLayerMask = engine::LayerBit(8); // the hop lands on physics layer 8 only
 constexpr float kFloorProbeLength = 10.0f;
 constexpr float kLandingScatter = 0.75f;
 } // namespace
@@ -32,7 +32,7 @@ void BaseDropItem::Init() {
 void BaseDropItem::MakeCarried() {
     if (trigger) trigger->SetEnabled(false);
     if (rigidbody) {
-        rigidbody->SetKinematic(true);
+        rigidbody->SetIsKinematic(true);
         rigidbody->SetUseGravity(false);
     }
     if (animator) animator->SetBool("Enabled", false);
@@ -40,11 +40,11 @@ void BaseDropItem::MakeCarried() {
 
 void BaseDropItem::UpdateSleepMaterial(const engine::Material* sleepMaterial) {
     _sleepMaterial = sleepMaterial;
-    if (sleepMaterial && sleepStateVisualObject) sleepStateVisualObject->SetMaterial(sleepMaterial);
+    if (sleepMaterial && sleepStateVisualObject) sleepStateVisualObject->SetSharedMaterial(sleepMaterial);
 }
 
 void BaseDropItem::SetDropItemNormalMaterial(const engine::Material* material) {
-    if (material && normalStateVisualObject) normalStateVisualObject->SetMaterial(material);
+    if (material && normalStateVisualObject) normalStateVisualObject->SetSharedMaterial(material);
 }
 
 void BaseDropItem::KillAllTweens() {
@@ -70,17 +70,19 @@ void BaseDropItem::DropOnGround() {
     KillAllTweens();
 
     engine::World& world = GetWorld();
-    engine::RaycastHit hit;
+    engine::PhysicsWorld* physics = world.FindSystem<engine::PhysicsWorld>();
     const engine::Vec3 origin = GetNode().Position() + engine::Vec3{0, 1, 0};
-    if (!world.GetSystem<engine::PhysicsWorld>().Raycast(origin, {0, -1, 0}, kFloorProbeLength, kFloorLayerMask, hit))
-        return; // no floor: stays where it is, awake and collectable
+    const std::optional<engine::RaycastHit> floor =
+        physics ? physics->Raycast(origin, {0, -1, 0}, kFloorProbeLength, kFloorLayerMask, false) : std::nullopt;
+    if (!floor) return; // no floor: stays where it is, awake and collectable
+    const engine::RaycastHit& hit = *floor;
 
     const engine::Vec2 u = world.GetRandom().InsideUnitCircle();
     const engine::Vec3 landing{hit.point.x + kLandingScatter * u.x, hit.point.y, hit.point.z + kLandingScatter * u.y};
     FlyPath(nullptr, landing, moveUpWhenDrop, dropDuration, [this] {
         KillAllTweens();
         if (rigidbody) {
-            rigidbody->SetKinematic(false);
+            rigidbody->SetIsKinematic(false);
             rigidbody->SetUseGravity(true);
         }
         if (trigger) trigger->SetEnabled(true);

@@ -53,7 +53,7 @@ void CurrencyDropItem::Pay() {
         else _signalBus->TryFire<CoinPickupSignal>();
     }
     const int amount = PayoutAmount();
-    if (_vibration) _vibration->LightImpact();
+    if (_vibration) _vibration->LightVibrate();
     if (_userSaveModel) _userSaveModel->AddCurrency(currencyType, amount, true);
     Dispose();
 }

@@ -23,7 +23,7 @@ void ResourceDropItem::ProcessTriggerInventoryCollector(IInventoryCollector& col
         GetNode().SetParent(&by->GetTrunkTransform(), true);
         GetNode().SetAsLastSibling();
         by->Get3DGrid().UpdateLayout();
-        if (by->CharacterType() == ECharacterType::PlayerCar && _vibration) _vibration->LightImpact();
+        if (by->CharacterType() == ECharacterType::PlayerCar && _vibration) _vibration->LightVibrate();
     });
 }
 

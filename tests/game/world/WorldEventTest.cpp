@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/world/WorldEvent.h"
+
+using game::WorldEvent;
+
+namespace {
+struct Listener {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    WorldEvent<int>* event = nullptr;
+    Listener* other = nullptr; // unsubscribed by this one when it runs
+
+    void Handle(int v) { log->push_back(name + std::to_string(v)); }
+    void HandleAndLeave(int v) {
+        Handle(v);
+        event->Unsubscribe<&Listener::HandleAndLeave>(this);
+    }
+    void HandleAndDropOther(int v) {
+        Handle(v);
+        event->Unsubscribe<&Listener::Handle>(other);
+    }
+    void HandleAndClear(int v) {
+        Handle(v);
+        event->Clear();
+    }
+};
+} // namespace
+
+TEST(WorldEvent, DeliversInSubscriptionOrderAndUnsubscribesByReceiverAndMethod) {
+    std::vector<std::string> log;
+    WorldEvent<int> event;
+    Listener a{"a", &log, &event}, b{"b", &log, &event};
+    event.Subscribe<&Listener::Handle>(&a);
+    event.Subscribe<&Listener::Handle>(&b);
+    event.Raise(1);
+    EXPECT_FALSE(event.Unsubscribe<&Listener::HandleAndLeave>(&a)); // other method: no match
+    EXPECT_TRUE(event.Unsubscribe<&Listener::Handle>(&a));
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2"}));
+}
+
+TEST(WorldEvent, HandlerLeavingDuringARaiseDoesNotStopTheOthers) {
+    std::vector<std::string> log;
+    WorldEvent<int> event;
+    Listener a{"a", &log, &event}, b{"b", &log, &event};
+    event.Subscribe<&Listener::HandleAndLeave>(&a);
+    event.Subscribe<&Listener::Handle>(&b);
+    event.Raise(1);
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2"}));
+    EXPECT_EQ(event.SubscriberCount(), 1u);
+}
+
+TEST(WorldEvent, UnsubscribedOrClearedReceiversAreSkippedForTheRestOfTheRaise) {
+    std::vector<std::string> log;
+    WorldEvent<int> event;
+    Listener b{"b", &log, &event};
+    Listener a{"a", &log, &event, &b};
+    event.Subscribe<&Listener::HandleAndDropOther>(&a);
+    event.Subscribe<&Listener::Handle>(&b);
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+
+    log.clear();
+    WorldEvent<int> cleared;
+    Listener c{"c", &log, &cleared}, d{"d", &log, &cleared};
+    cleared.Subscribe<&Listener::HandleAndClear>(&c);
+    cleared.Subscribe<&Listener::Handle>(&d);
+    cleared.Raise(1);
+    cleared.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"c1"}));
+    EXPECT_EQ(cleared.SubscriberCount(), 0u);
+}
