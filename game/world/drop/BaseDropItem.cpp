@@ -106,7 +106,7 @@ void BaseDropItem::DropToTrunk(engine::Node& carTransform, const engine::Vec3& t
 }
 
 void BaseDropItem::DescribeFields(engine::FieldVisitor& f) {
-    f("type", type);
+    f("itemType", type); // "type" names the component in content files
     f("trigger", trigger);
     f("rigidbody", rigidbody);
     f("animator", animator);
