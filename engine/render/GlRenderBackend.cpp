@@ -1,0 +1,550 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+namespace {
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint Loc(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        return locations[name] = glGetUniformLocation(id, name);
+    }
+};
+
+class GlRenderBackend final : public IRenderBackend {
+public:
+    explicit GlRenderBackend(const GlBackendOptions& o) : _options(o) {}
+    ~GlRenderBackend() override;
+
+    bool Init(std::string& error);
+    void Draw(const RenderFrame& frame, const MeshLibrary& meshes) override;
+    bool ReadPixels(Image& out) override;
+    TextureId CreateTexture(int width, int height, ETextureFormat format, const uint8_t* pixels) override;
+    void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
+    void DestroyTexture(TextureId id) override;
+    std::string Description() const override { return _description; }
+
+private:
+    struct GpuMesh {
+        GLuint vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Texture {
+        GLuint id = 0;
+        ETextureFormat format = ETextureFormat::Rgba8;
+    };
+
+    bool BuildProgram(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);
+    void EnsureTargets(IVec2 size);
+    void EnsureShadowMap(int size);
+    void EnsureMesh(const MeshLibrary& meshes, int32_t id);
+    void UploadInstances(const std::vector<GpuInstance>& instances);
+    void BindInstanceAttributes(size_t firstInstance);
+    void DrawFaces(size_t count);
+    void DrawBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes);
+    void SetSceneUniforms(Program& p, const RenderFrame& frame);
+    void DrawOverlay(const DrawList& list, IVec2 size);
+
+    GlBackendOptions _options;
+    std::string _description;
+    Program _meshProgram, _faceProgram, _meshShadow, _faceShadow, _sky, _overlay;
+    GLuint _vao = 0;
+    GLuint _quadVbo = 0, _quadIbo = 0;
+    GLuint _instanceVbo = 0;
+    size_t _instanceCapacity = 0;
+    GLuint _overlayVbo = 0, _overlayIbo = 0;
+    std::vector<GpuMesh> _meshes;
+
+    IVec2 _targetSize{0, 0};
+    GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
+    GLuint _resolveFbo = 0, _resolveColor = 0;
+    int _shadowSize = 0;
+    GLuint _shadowFbo = 0, _shadowTex = 0;
+
+    std::unordered_map<TextureId, Texture> _textures;
+    TextureId _nextTexture = 1;
+    GLuint _whiteTexture = 0;
+    bool _hasFrame = false;
+};
+
+GlRenderBackend::~GlRenderBackend() {
+    for (auto& m : _meshes) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &_whiteTexture);
+    for (Program* p : {&_meshProgram, &_faceProgram, &_meshShadow, &_faceShadow, &_sky, &_overlay}) glDeleteProgram(p->id);
+    GLuint buffers[] = {_quadVbo, _quadIbo, _instanceVbo, _overlayVbo, _overlayIbo};
+    glDeleteBuffers(5, buffers);
+    glDeleteVertexArrays(1, &_vao);
+    glDeleteFramebuffers(1, &_msaaFbo);
+    glDeleteFramebuffers(1, &_resolveFbo);
+    glDeleteFramebuffers(1, &_shadowFbo);
+    glDeleteRenderbuffers(1, &_msaaColor);
+    glDeleteRenderbuffers(1, &_msaaDepth);
+    glDeleteTextures(1, &_resolveColor);
+    glDeleteTextures(1, &_shadowTex);
+}
+
+bool GlRenderBackend::BuildProgram(Program& p, const char* vs, const char* fs, const char* defines, std::string& error) {
+    const std::string header = _options.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                             : "#version 330 core\n";
+    std::string err;
+    GLuint v = Compile(GL_VERTEX_SHADER, header + defines + vs, err);
+    if (!v) {
+        error = "vertex shader: " + err;
+        return false;
+    }
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header + defines + fs, err);
+    if (!f) {
+        glDeleteShader(v);
+        error = "fragment shader: " + err;
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderBackend::Init(std::string& error) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    _description = std::string(renderer ? renderer : "?") + " | " + (version ? version : "?");
+    if (!BuildProgram(_meshProgram, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "", error) ||
+        !BuildProgram(_faceProgram, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "#define FACES 1\n", error) ||
+        !BuildProgram(_meshShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n", error) ||
+        !BuildProgram(_faceShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment,
+                      "#define FACES 1\n#define SHADOW_PASS 1\n", error) ||
+        !BuildProgram(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "", error) ||
+        !BuildProgram(_overlay, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "", error))
+        return false;
+
+    glGenVertexArrays(1, &_vao);
+    glBindVertexArray(_vao);
+    const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+    const uint16_t quad[] = {0, 1, 2, 0, 2, 3};
+    glGenBuffers(1, &_quadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &_quadIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glGenBuffers(1, &_instanceVbo);
+    glGenBuffers(1, &_overlayVbo);
+    glGenBuffers(1, &_overlayIbo);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderBackend::EnsureTargets(IVec2 size) {
+    if (size == _targetSize) return;
+    _targetSize = size;
+    if (!_msaaFbo) {
+        glGenFramebuffers(1, &_msaaFbo);
+        glGenRenderbuffers(1, &_msaaColor);
+        glGenRenderbuffers(1, &_msaaDepth);
+        glGenFramebuffers(1, &_resolveFbo);
+        glGenTextures(1, &_resolveColor);
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(std::max(0, _options.msaaSamples), int(maxSamples));
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msaaDepth);
+
+    glBindTexture(GL_TEXTURE_2D, _resolveColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolveColor, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Render target is incomplete; the picture will be empty");
+}
+
+void GlRenderBackend::EnsureShadowMap(int size) {
+    if (size == _shadowSize) return;
+    _shadowSize = size;
+    if (!_shadowFbo) {
+        glGenFramebuffers(1, &_shadowFbo);
+        glGenTextures(1, &_shadowTex);
+    }
+    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+void GlRenderBackend::EnsureMesh(const MeshLibrary& meshes, int32_t id) {
+    if (size_t(id) < _meshes.size() && _meshes[size_t(id)].vbo) return;
+    if (size_t(id) >= _meshes.size()) _meshes.resize(size_t(id) + 1);
+    const MeshData& data = meshes.Get(id);
+    GpuMesh& m = _meshes[size_t(id)];
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    m.indexCount = GLsizei(data.indices.size());
+}
+
+void GlRenderBackend::UploadInstances(const std::vector<GpuInstance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    const size_t bytes = instances.size() * sizeof(GpuInstance);
+    if (bytes > _instanceCapacity) {
+        _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver need not wait for the last frame.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void GlRenderBackend::BindInstanceAttributes(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    const GLsizei stride = sizeof(GpuInstance);
+    const size_t base = first * sizeof(GpuInstance);
+    for (int i = 0; i < 7; ++i) {
+        const GLuint loc = GLuint(2 + i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + size_t(i) * 16));
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+void GlRenderBackend::DrawFaces(size_t count) {
+    if (!count) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    glDisableVertexAttribArray(1);
+    glVertexAttrib3f(1, 0, 1, 0);
+    BindInstanceAttributes(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+}
+
+void GlRenderBackend::DrawBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes) {
+    for (const MeshBatch& b : batches) {
+        EnsureMesh(meshes, b.meshId);
+        const GpuMesh& m = _meshes[size_t(b.meshId)];
+        if (!m.indexCount) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
+        BindInstanceAttributes(b.first);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    }
+}
+
+void GlRenderBackend::SetSceneUniforms(Program& p, const RenderFrame& frame) {
+    const RenderLighting& L = frame.lighting;
+    const Mat4 viewProj = frame.view.projection * frame.view.view;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(p.Loc("uShadowViewProj"), 1, GL_FALSE, &L.shadowViewProjection[0][0]);
+    glUniform3fv(p.Loc("uToLight"), 1, &L.toLight.x);
+    glUniform3fv(p.Loc("uLightColor"), 1, &L.lightColor.x);
+    glUniform3fv(p.Loc("uSkyTop"), 1, &L.skyTop.x);
+    glUniform3fv(p.Loc("uSkyHorizon"), 1, &L.skyHorizon.x);
+    glUniform3fv(p.Loc("uGround"), 1, &L.ground.x);
+    glUniform3fv(p.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
+    glUniform1f(p.Loc("uAmbient"), L.ambient);
+    glUniform1f(p.Loc("uShadowStrength"), L.shadowStrength);
+    glUniform1f(p.Loc("uShadowTexel"), 1.0f / float(std::max(1, L.shadowMapSize)));
+    glUniform1f(p.Loc("uTime"), L.time);
+    glUniform2f(p.Loc("uFog"), L.fogStart, L.fogEnd);
+    glUniform1i(p.Loc("uShadows"), L.shadows ? 1 : 0);
+    glUniform1i(p.Loc("uShadowMap"), 0);
+}
+
+void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) {
+    const IVec2 size = glm::max(frame.view.size, IVec2{1, 1});
+    glBindVertexArray(_vao);
+    glFrontFace(GL_CW); // meshes wind clockwise seen from outside
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    // ---- Shadow map ----
+    const RenderLighting& L = frame.lighting;
+    EnsureShadowMap(L.shadowMapSize);
+    if (L.shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        glViewport(0, 0, _shadowSize, _shadowSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Both sides cast, so thin planes and open meshes shadow too.
+        glDisable(GL_CULL_FACE);
+        SetSceneUniforms(_faceShadow, frame);
+        UploadInstances(frame.shadowFaces);
+        DrawFaces(frame.shadowFaces.size());
+        SetSceneUniforms(_meshShadow, frame);
+        UploadInstances(frame.shadowMeshes);
+        DrawBatches(frame.shadowBatches, meshes);
+        glEnable(GL_CULL_FACE);
+    }
+
+    // ---- Main view ----
+    EnsureTargets(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(L.skyHorizon.x, L.skyHorizon.y, L.skyHorizon.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Sky first, without depth.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(_sky.id);
+    const Mat4 invViewProj = glm::inverse(frame.view.projection * frame.view.view);
+    glUniformMatrix4fv(_sky.Loc("uInvViewProj"), 1, GL_FALSE, &invViewProj[0][0]);
+    glUniform3fv(_sky.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
+    glUniform3fv(_sky.Loc("uSkyTop"), 1, &L.skyTop.x);
+    glUniform3fv(_sky.Loc("uSkyHorizon"), 1, &L.skyHorizon.x);
+    glUniform3fv(_sky.Loc("uToLight"), 1, &L.toLight.x);
+    glUniform3fv(_sky.Loc("uLightColor"), 1, &L.lightColor.x);
+    for (GLuint a = 0; a < 9; ++a) glDisableVertexAttribArray(a);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+
+    SetSceneUniforms(_faceProgram, frame);
+    UploadInstances(frame.faces);
+    DrawFaces(frame.faces.size());
+    SetSceneUniforms(_meshProgram, frame);
+    UploadInstances(frame.meshes);
+    DrawBatches(frame.meshBatches, meshes);
+
+    if (!frame.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        UploadInstances(frame.transparent);
+        DrawBatches(frame.transparentBatches, meshes);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    if (frame.overlay && !frame.overlay->Empty()) DrawOverlay(*frame.overlay, size);
+
+    // Resolve into our own single-sample picture (screenshots read it), then show it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _hasFrame = true;
+}
+
+void GlRenderBackend::DrawOverlay(const DrawList& list, IVec2 size) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_overlay.id);
+    glUniform2f(_overlay.Loc("uScreen"), float(size.x), float(size.y));
+    glUniform1i(_overlay.Loc("uTexture"), 0);
+    for (GLuint a = 0; a < 9; ++a) {
+        glDisableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.Vertices().size() * sizeof(DrawVertex)), list.Vertices().data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _overlayIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.Indices().size() * sizeof(uint32_t)), list.Indices().data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<const void*>(16));
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawCommand& cmd : list.Commands()) {
+        auto it = _textures.find(cmd.texture);
+        glBindTexture(GL_TEXTURE_2D, it != _textures.end() ? it->second.id : _whiteTexture);
+        if (cmd.clip.z >= 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(GLint(cmd.clip.x), GLint(float(size.y) - cmd.clip.y - cmd.clip.w), GLsizei(cmd.clip.z),
+                      GLsizei(cmd.clip.w));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    for (GLuint a = 2; a < 9; ++a) glVertexAttribDivisor(a, 1);
+}
+
+bool GlRenderBackend::ReadPixels(Image& out) {
+    if (!_hasFrame) return false;
+    out.width = _targetSize.x;
+    out.height = _targetSize.y;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one.
+    const size_t row = size_t(out.width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < out.height / 2; ++y) {
+        uint8_t* a = &out.rgba[size_t(y) * row];
+        uint8_t* b = &out.rgba[size_t(out.height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return true;
+}
+
+TextureId GlRenderBackend::CreateTexture(int width, int height, ETextureFormat format, const uint8_t* pixels) {
+    Texture t;
+    t.format = format;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == ETextureFormat::Alpha8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        // Read as white with the stored value as alpha.
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const TextureId id = _nextTexture++;
+    _textures[id] = t;
+    return id;
+}
+
+void GlRenderBackend::UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) {
+    auto it = _textures.find(id);
+    if (it == _textures.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (it->second.format == ETextureFormat::Alpha8)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void GlRenderBackend::DestroyTexture(TextureId id) {
+    auto it = _textures.find(id);
+    if (it == _textures.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    _textures.erase(it);
+}
+
+} // namespace
+
+std::unique_ptr<IRenderBackend> CreateGlRenderBackend(const GlBackendOptions& options, std::string* error) {
+    auto backend = std::make_unique<GlRenderBackend>(options);
+    std::string err;
+    if (!backend->Init(err)) {
+        if (error) *error = err;
+        return nullptr;
+    }
+    return backend;
+}
+
+} // namespace engine

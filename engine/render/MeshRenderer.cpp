@@ -1,0 +1,96 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+MeshRenderer::MeshRenderer(const MeshDesc& desc, const Material* material) : mesh(desc) {
+    if (material) SetSharedMaterial(material, 0);
+}
+
+MeshRenderer::~MeshRenderer() {
+    if (_system) _system->Unregister(*this);
+}
+
+void MeshRenderer::DescribeFields(FieldVisitor& f) {
+    f("mesh", mesh);
+    f("materials", _materials);
+    f("castShadows", castShadows);
+}
+
+void MeshRenderer::OnEnable() {
+    if (auto* rs = GetWorld().FindSystem<RenderSystem>()) rs->Register(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (_system) _system->Unregister(*this);
+}
+
+const Material* MeshRenderer::SharedMaterial(size_t slot) const {
+    return slot < _materials.size() ? _materials[slot].asset : nullptr;
+}
+
+void MeshRenderer::SetSharedMaterial(const Material* material, size_t slot) {
+    if (slot >= _materials.size()) _materials.resize(slot + 1);
+    _materials[slot].asset = material;
+    _materials[slot].key = material ? material->Key() : std::string();
+    // A new shared material replaces the slot's own copy, as assigning one does in editors.
+    if (slot < _instances.size()) _instances[slot].reset();
+}
+
+void MeshRenderer::SetSharedMaterials(const std::vector<const Material*>& materials) {
+    _materials.clear();
+    _instances.clear();
+    for (size_t i = 0; i < materials.size(); ++i) SetSharedMaterial(materials[i], i);
+}
+
+Material* MeshRenderer::MaterialInstance(size_t slot) {
+    if (slot >= _materials.size()) _materials.resize(slot + 1);
+    if (slot >= _instances.size()) _instances.resize(slot + 1);
+    if (!_instances[slot]) {
+        const Material* shared = _materials[slot].asset;
+        _instances[slot] = shared ? std::make_unique<Material>(*shared) : std::make_unique<Material>();
+        _instances[slot]->SetSource(shared);
+    }
+    return _instances[slot].get();
+}
+
+bool MeshRenderer::HasMaterialInstance(size_t slot) const { return slot < _instances.size() && _instances[slot]; }
+
+const Material* MeshRenderer::EffectiveMaterial(size_t slot) const {
+    if (HasMaterialInstance(slot)) return _instances[slot].get();
+    return SharedMaterial(slot);
+}
+
+void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block, size_t slot) {
+    if (slot >= _slotBlocks.size()) _slotBlocks.resize(slot + 1);
+    _slotBlocks[slot] = block;
+}
+
+void MeshRenderer::ClearPropertyBlocks() {
+    _block.Clear();
+    _slotBlocks.clear();
+}
+
+const MaterialPropertyBlock* MeshRenderer::SlotBlock(size_t slot) const {
+    return slot < _slotBlocks.size() && !_slotBlocks[slot].IsEmpty() ? &_slotBlocks[slot] : nullptr;
+}
+
+Color MeshRenderer::ResolvedColor(int id, size_t slot) const {
+    Color c = Color::White();
+    if (const Material* m = EffectiveMaterial(slot)) c = m->GetColor(id);
+    _block.TryGetColor(id, c);
+    if (auto* b = SlotBlock(slot)) b->TryGetColor(id, c);
+    return c;
+}
+
+float MeshRenderer::ResolvedFloat(int id, size_t slot) const {
+    float v = id == MaterialProperty::Alpha || id == MaterialProperty::Fill ? 1.0f : 0.0f;
+    if (const Material* m = EffectiveMaterial(slot)) v = m->GetFloat(id);
+    _block.TryGetFloat(id, v);
+    if (auto* b = SlotBlock(slot)) b->TryGetFloat(id, v);
+    return v;
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Draws a procedural mesh with one material per slot. Overrides (a property
+// block) change how this renderer looks without touching the material, which
+// stays shared; MaterialInstance() gives the renderer its own copy instead,
+// for the few places that really want one (the drill heads' heat tint).
+//
+//   renderer->SetSharedMaterial(config.ActiveMaterial);
+//   MaterialPropertyBlock b; b.SetColor(MaterialProperty::BaseColor, activeColour);
+//   renderer->SetPropertyBlock(b);
+//   renderer->MaterialInstance(0)->SetColor(MaterialProperty::BaseColor, heat);
+#include <memory>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/MaterialProperty.h"
+#include "engine/render/MeshShape.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RenderSystem;
+
+class MeshRenderer : public Component {
+public:
+    MeshDesc mesh;
+    bool castShadows = true;
+
+    MeshRenderer() = default;
+    explicit MeshRenderer(const MeshDesc& desc, const Material* material = nullptr);
+    ~MeshRenderer() override;
+
+    void DescribeFields(FieldVisitor& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // ---- Materials -----------------------------------------------------------
+    size_t MaterialCount() const { return _materials.size(); }
+    const Material* SharedMaterial(size_t slot = 0) const;
+    void SetSharedMaterial(const Material* material, size_t slot = 0);
+    void SetSharedMaterials(const std::vector<const Material*>& materials);
+    // The renderer's own copy of the slot's material, made on first use from the
+    // shared one; from then on the slot draws the copy.
+    Material* MaterialInstance(size_t slot = 0);
+    bool HasMaterialInstance(size_t slot = 0) const;
+    // What the slot draws with: its instance if it has one, else the shared material.
+    const Material* EffectiveMaterial(size_t slot = 0) const;
+
+    // ---- Overrides -----------------------------------------------------------
+    // The block applies to every slot; a slot block (below) wins over it.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
+    const MaterialPropertyBlock& PropertyBlock() const { return _block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block, size_t slot);
+    void ClearPropertyBlocks();
+    bool HasPropertyBlock() const { return !_block.IsEmpty(); }
+
+    // Value the shader sees for the slot, after overrides.
+    Color ResolvedColor(int propertyId, size_t slot = 0) const;
+    float ResolvedFloat(int propertyId, size_t slot = 0) const;
+
+private:
+    friend class RenderSystem;
+    const MaterialPropertyBlock* SlotBlock(size_t slot) const;
+
+    std::vector<AssetRef<Material>> _materials;
+    std::vector<std::unique_ptr<Material>> _instances; // by slot, null where shared
+    MaterialPropertyBlock _block;
+    std::vector<MaterialPropertyBlock> _slotBlocks;
+
+    // Bookkeeping of the render system.
+    RenderSystem* _system = nullptr;
+    int32_t _systemIndex = -1;
+    int32_t _meshId = -1;
+    MeshDesc _meshIdDesc;
+};
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// What the render system hands a backend each frame: plain arrays, already
+// culled, so a backend only uploads and draws.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+// One instance as the shaders read it (per-instance vertex attributes).
+struct GpuInstance {
+    Mat4 model;
+    Vec4 color;        // base colour rgb, alpha
+    Vec4 emissionFill; // emission rgb, fill level as an object-space height
+    Vec4 params;       // face index (boxes), bevel width, shader kind, unused
+};
+
+struct MeshBatch {
+    int32_t meshId = -1;
+    uint32_t first = 0; // range in the instance array
+    uint32_t count = 0;
+};
+
+struct RenderView {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 cameraPosition{0, 0, 0};
+    Vec3 cameraForward{0, 0, 1};
+    IVec2 size{540, 960};
+};
+
+struct RenderLighting {
+    Vec3 toLight = glm::normalize(Vec3{-0.4f, 0.8f, -0.45f}); // unit, towards the sun
+    Vec3 lightColor{1, 1, 1};
+    float shadowStrength = 0.55f;
+    Mat4 shadowViewProjection{1.0f};
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    Vec3 skyTop{0.3f, 0.65f, 0.95f};
+    Vec3 skyHorizon{0.8f, 0.92f, 1.0f};
+    Vec3 ground{0.55f, 0.48f, 0.4f};
+    float ambient = 0.55f;
+    float fogStart = 45.0f;
+    float fogEnd = 140.0f;
+    float time = 0.0f; // seconds of game time, for water ripples
+};
+
+struct RenderFrame {
+    RenderView view;
+    RenderLighting lighting;
+    // Visible faces of opaque boxes, one instance per face.
+    std::vector<GpuInstance> faces;
+    std::vector<GpuInstance> shadowFaces;
+    // Opaque meshes, grouped by mesh.
+    std::vector<GpuInstance> meshes;
+    std::vector<MeshBatch> meshBatches;
+    std::vector<GpuInstance> shadowMeshes;
+    std::vector<MeshBatch> shadowBatches;
+    // Transparent meshes, back to front; runs of one mesh share a batch.
+    std::vector<GpuInstance> transparent;
+    std::vector<MeshBatch> transparentBatches;
+    const DrawList* overlay = nullptr;
+
+    void Clear();
+};
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/render/RenderRegistration.h"
+
+#if __has_include("engine/content/ComponentRegistry.h")
+#include "engine/content/ComponentRegistry.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<DirectionalLight>("DirectionalLight");
+    registry.Register<RenderEnvironment>("RenderEnvironment");
+    registry.RegisterAsset<Material>("Material");
+}
+} // namespace engine
+#endif

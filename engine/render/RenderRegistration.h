@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class ComponentRegistry;
+// MeshRenderer, DirectionalLight, RenderEnvironment; the Material asset type.
+void RegisterRenderComponents(ComponentRegistry& registry);
+} // namespace engine

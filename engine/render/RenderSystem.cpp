@@ -1,0 +1,314 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void RenderFrame::Clear() {
+    faces.clear();
+    shadowFaces.clear();
+    meshes.clear();
+    meshBatches.clear();
+    shadowMeshes.clear();
+    shadowBatches.clear();
+    transparent.clear();
+    transparentBatches.clear();
+    overlay = nullptr;
+}
+
+namespace {
+
+constexpr float kQuantum = 64.0f; // box centres are matched on a 1/64 unit grid
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        planes[0] = row(3) + row(0);
+        planes[1] = row(3) - row(0);
+        planes[2] = row(3) + row(1);
+        planes[3] = row(3) - row(1);
+        planes[4] = row(3) + row(2);
+        planes[5] = row(3) - row(2);
+        for (auto& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool Sphere(const Vec3& c, float r) const {
+        for (auto& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+int64_t Q(float v) { return int64_t(std::llround(double(v) * kQuantum)); }
+
+void ToBatches(std::vector<std::pair<int32_t, GpuInstance>>& items, std::vector<GpuInstance>& out,
+               std::vector<MeshBatch>& batches, bool sortByMesh) {
+    if (sortByMesh)
+        std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [mesh, inst] : items) {
+        if (batches.empty() || batches.back().meshId != mesh)
+            batches.push_back({mesh, uint32_t(out.size()), 0});
+        out.push_back(inst);
+        ++batches.back().count;
+    }
+}
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+} // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend)
+    : _backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
+    _candidates.reserve(1024);
+    _solidBoxes.reserve(2048);
+}
+
+RenderSystem::~RenderSystem() {
+    // Renderers that outlive the system (the world shuts systems down last, so
+    // this is rare) must not call back into it.
+    for (MeshRenderer* r : _renderers) {
+        r->_system = nullptr;
+        r->_systemIndex = -1;
+    }
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
+    _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::Register(MeshRenderer& r) {
+    if (r._system == this) return;
+    r._system = this;
+    r._systemIndex = int32_t(_renderers.size());
+    _renderers.push_back(&r);
+}
+
+void RenderSystem::Unregister(MeshRenderer& r) {
+    if (r._system != this) return;
+    const size_t i = size_t(r._systemIndex);
+    _renderers[i] = _renderers.back();
+    _renderers[i]->_systemIndex = int32_t(i);
+    _renderers.pop_back();
+    r._system = nullptr;
+    r._systemIndex = -1;
+}
+
+void RenderSystem::Register(DirectionalLight& l) {
+    if (std::find(_lights.begin(), _lights.end(), &l) == _lights.end()) _lights.push_back(&l);
+}
+void RenderSystem::Unregister(DirectionalLight& l) { std::erase(_lights, &l); }
+void RenderSystem::Register(RenderEnvironment& e) {
+    if (std::find(_environments.begin(), _environments.end(), &e) == _environments.end()) _environments.push_back(&e);
+}
+void RenderSystem::Unregister(RenderEnvironment& e) { std::erase(_environments, &e); }
+
+void RenderSystem::BuildLighting(World& world, Camera* camera) {
+    RenderLighting& L = _frame.lighting;
+    L = RenderLighting{};
+    L.time = float(world.GetTime().GameTime());
+    L.shadows = _settings.shadows;
+    L.shadowMapSize = _settings.shadowMapSize;
+    if (!_lights.empty()) {
+        const DirectionalLight& light = *_lights.front();
+        L.toLight = -glm::normalize(light.GetNode().Forward());
+        L.lightColor = Rgb(light.color) * light.intensity;
+        L.shadowStrength = light.shadowStrength;
+    }
+    if (!_environments.empty()) {
+        const RenderEnvironment& env = *_environments.front();
+        L.skyTop = Rgb(env.skyTop);
+        L.skyHorizon = Rgb(env.skyHorizon);
+        L.ground = Rgb(env.ground);
+        L.ambient = env.ambient;
+        L.fogStart = env.fogStart;
+        L.fogEnd = env.fogEnd;
+    }
+
+    // The shadow map covers a box around the part of the world in front of the
+    // camera; its origin moves in whole texels so shadow edges do not crawl.
+    const Vec3 camPos = camera ? camera->GetNode().Position() : Vec3{0, 10, -10};
+    const Vec3 camFwd = camera ? camera->GetNode().Forward() : Vec3{0, -0.5f, 0.8f};
+    const float radius = _settings.shadowDistance * 0.5f;
+    const Vec3 focus = camPos + camFwd * radius;
+    const Vec3 up = std::fabs(L.toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    Mat4 lightView = glm::lookAtLH(focus + L.toLight * radius * 2.0f, focus, up);
+    const Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
+    Vec4 origin = lightProj * lightView * Vec4(0, 0, 0, 1);
+    const float texels = float(L.shadowMapSize) * 0.5f;
+    const Vec2 snapped = glm::round(Vec2(origin) * texels) / texels;
+    Mat4 snap = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0.0f));
+    L.shadowViewProjection = snap * lightProj * lightView;
+}
+
+uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
+    if (!c.solidBox || !c.axisAligned) return 0;
+    uint8_t mask = 0;
+    static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f) {
+        const int axis = f / 2;
+        const Vec3 n = c.centre + dirs[f] * c.worldSize[axis];
+        auto it = _solidBoxes.find({Q(n.x), Q(n.y), Q(n.z)});
+        if (it == _solidBoxes.end()) continue;
+        const Candidate& other = _candidates[it->second];
+        // The neighbour must cover the whole face.
+        bool covers = true;
+        for (int a = 0; a < 3; ++a)
+            if (Q(other.worldSize[a]) != Q(c.worldSize[a])) covers = false;
+        if (covers) mask |= uint8_t(1u << f);
+    }
+    return mask;
+}
+
+void RenderSystem::Collect(Camera* camera) {
+    _candidates.clear();
+    _solidBoxes.clear();
+    _stats = RenderStats{};
+
+    // Pass 1: where the solid axis-aligned boxes are.
+    for (MeshRenderer* r : _renderers) {
+        if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) continue;
+        Node& node = r->GetNode();
+        Candidate c{r, node.WorldMatrix(), node.Position(), Vec3{0}, false, false};
+        const Vec3 scale = glm::abs(node.LossyScale());
+        c.worldSize = scale * glm::abs(r->mesh.size);
+        if (r->mesh.IsBox()) {
+            const Quat q = node.Rotation();
+            c.axisAligned = std::fabs(q.w) > 0.99999f;
+            bool opaque = r->MaterialCount() > 0;
+            for (size_t s = 0; s < r->MaterialCount(); ++s) {
+                const Material* m = r->EffectiveMaterial(s);
+                if (!m || m->transparent) opaque = false;
+            }
+            if (r->MaterialCount() == 0) opaque = true; // the default material is opaque
+            c.solidBox = opaque;
+            if (c.solidBox && c.axisAligned)
+                _solidBoxes.emplace(BoxKey{Q(c.centre.x), Q(c.centre.y), Q(c.centre.z)}, uint32_t(_candidates.size()));
+        }
+        _candidates.push_back(c);
+    }
+
+    const Mat4 viewProj = _frame.view.projection * _frame.view.view;
+    const Frustum view(viewProj);
+    const Frustum shadow(_frame.lighting.shadowViewProjection);
+    const Vec3 camPos = _frame.view.cameraPosition;
+    const Vec3 camFwd = _frame.view.cameraForward;
+
+    _sortScratch.clear();
+    _transparentScratch.clear();
+    std::vector<std::pair<int32_t, GpuInstance>> shadowMeshes; // small: built per frame
+    shadowMeshes.reserve(256);
+
+    for (const Candidate& c : _candidates) {
+        MeshRenderer& r = *c.renderer;
+        ++_stats.renderers;
+        if (r._meshId < 0 || !(r._meshIdDesc == r.mesh)) {
+            r._meshId = _meshes.Acquire(r.mesh);
+            r._meshIdDesc = r.mesh;
+        }
+        const float radius = 0.5f * glm::length(c.worldSize) + 1e-3f;
+        const bool inView = view.Sphere(c.centre, radius);
+        const bool inShadow = _frame.lighting.shadows && r.castShadows && shadow.Sphere(c.centre, radius);
+        if (!inView) ++_stats.culled;
+        if (!inView && !inShadow) continue;
+
+        const MeshData& mesh = _meshes.Get(r._meshId);
+        const size_t slots = std::max<size_t>(1, r.MaterialCount());
+        const uint8_t hidden = r.mesh.IsBox() ? HiddenFaces(c) : 0;
+        for (size_t s = 0; s < slots; ++s) {
+            const Material* m = r.EffectiveMaterial(s);
+            if (!m) m = &_defaultMaterial;
+            GpuInstance inst;
+            const Color base = r.ResolvedColor(MaterialProperty::BaseColor, s);
+            const Color emission = r.ResolvedColor(MaterialProperty::Emission, s);
+            float alpha = 1.0f;
+            if (m->transparent) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
+            float fillHeight = 1e9f;
+            if (m->shader == EShader::Fill)
+                fillHeight = math::Lerp(mesh.boundsMin.y, mesh.boundsMax.y,
+                                        math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)));
+            inst.color = {base.r, base.g, base.b, alpha};
+            inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
+            inst.params = {0, r.mesh.shape == EMeshShape::BevelledBox ? m->bevel : 0.0f, float(int(m->shader)), 0};
+
+            if (m->transparent) {
+                if (!inView || alpha <= 0.002f) continue;
+                inst.model = c.world;
+                _transparentScratch.push_back({glm::dot(c.centre - camPos, camFwd), {r._meshId, inst}});
+                ++_stats.transparentInstances;
+            } else if (r.mesh.IsBox()) {
+                // Faces are unit quads; the box's size goes into the matrix.
+                inst.model = glm::scale(c.world, r.mesh.size);
+                inst.emissionFill.w = m->shader == EShader::Fill
+                                          ? math::Lerp(-0.5f, 0.5f, math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)))
+                                          : 1e9f;
+                for (int f = 0; f < 6; ++f) {
+                    if (hidden & (1u << f)) {
+                        if (inView && s == 0) ++_stats.facesHidden;
+                        continue;
+                    }
+                    inst.params.x = float(f);
+                    if (inView) {
+                        _frame.faces.push_back(inst);
+                        ++_stats.facesDrawn;
+                    }
+                    if (inShadow) _frame.shadowFaces.push_back(inst);
+                }
+            } else {
+                inst.model = c.world;
+                if (inView) {
+                    _sortScratch.push_back({r._meshId, inst});
+                    ++_stats.meshInstances;
+                }
+                if (inShadow) shadowMeshes.push_back({r._meshId, inst});
+            }
+        }
+    }
+
+    ToBatches(_sortScratch, _frame.meshes, _frame.meshBatches, true);
+    ToBatches(shadowMeshes, _frame.shadowMeshes, _frame.shadowBatches, true);
+    // Far first, so nearer see-through surfaces blend over farther ones.
+    std::stable_sort(_transparentScratch.begin(), _transparentScratch.end(),
+                     [](auto& a, auto& b) { return a.first > b.first; });
+    _sortScratch.clear();
+    for (auto& t : _transparentScratch) _sortScratch.push_back(t.second);
+    ToBatches(_sortScratch, _frame.transparent, _frame.transparentBatches, false);
+}
+
+void RenderSystem::Render(World& world) {
+    _frame.Clear();
+    Camera* camera = nullptr;
+    if (auto* brain = world.FindSystem<CameraBrain>()) camera = brain->MainCamera();
+
+    RenderView& v = _frame.view;
+    v.size = _viewport;
+    if (camera) {
+        camera->SetViewportSize(_viewport);
+        v.view = camera->ViewMatrix();
+        v.projection = camera->ProjectionMatrix();
+        v.cameraPosition = camera->GetNode().Position();
+        v.cameraForward = camera->GetNode().Forward();
+    } else {
+        // No camera yet: a neutral view, so the sky still shows.
+        v.cameraPosition = {0, 10, -10};
+        v.cameraForward = glm::normalize(Vec3{0, -1, 1});
+        v.view = glm::lookAtLH(v.cameraPosition, Vec3{0, 0, 0}, Vec3{0, 1, 0});
+        v.projection = glm::perspectiveLH_NO(50.0f * math::Deg2Rad,
+                                             float(std::max(1, _viewport.x)) / float(std::max(1, _viewport.y)), 0.3f, 400.0f);
+    }
+    BuildLighting(world, camera);
+    Collect(camera);
+    _frame.overlay = &_overlay;
+    _backend->Draw(_frame, _meshes);
+    _overlay.Clear();
+}
+
+} // namespace engine

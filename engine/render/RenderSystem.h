@@ -1,0 +1,128 @@
+#pragma once
+// The renderer as seen by the world: collects enabled mesh renderers, the
+// light and the environment, culls (view frustum, and box faces hidden by a
+// neighbouring box) and hands one frame to the backend in the Render phase.
+// With the null backend the same work runs except the drawing, so headless
+// runs exercise the same code paths.
+//
+//   auto& rs = world.AddSystem(std::make_unique<RenderSystem>(), system_order::Renderer);
+//   rs.SetBackend(CreateGlRenderBackend(...));   // the application does this
+//   TextureId atlas = rs.CreateTexture(512, 512, ETextureFormat::Alpha8, pixels);
+//   rs.Overlay().AddImage(atlas, ...);           // UI, every frame
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/IRenderBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Camera;
+class DirectionalLight;
+class MeshRenderer;
+class RenderEnvironment;
+
+struct RenderSettings {
+    float shadowDistance = 45.0f; // world units around the view that get shadows
+    int shadowMapSize = 2048;
+    bool shadows = true;
+};
+
+struct RenderStats {
+    uint32_t renderers = 0;       // enabled renderers looked at
+    uint32_t facesDrawn = 0;      // box faces sent to the main pass
+    uint32_t facesHidden = 0;     // box faces skipped because a neighbour covers them
+    uint32_t meshInstances = 0;   // opaque non-box instances in the main pass
+    uint32_t transparentInstances = 0;
+    uint32_t culled = 0;          // renderers outside the view
+};
+
+class RenderSystem : public WorldSystem {
+public:
+    explicit RenderSystem(std::unique_ptr<IRenderBackend> backend = nullptr);
+    ~RenderSystem() override;
+
+    void Render(World& world) override;
+
+    void SetBackend(std::unique_ptr<IRenderBackend> backend);
+    IRenderBackend& Backend() { return *_backend; }
+    bool IsHeadless() const { return _backend->IsNull(); }
+
+    // Drawable size in pixels; the application keeps it current.
+    void SetViewportSize(IVec2 size) { _viewport = size; }
+    IVec2 ViewportSize() const { return _viewport; }
+    RenderSettings& Settings() { return _settings; }
+
+    DrawList& Overlay() { return _overlay; }
+    TextureId CreateTexture(int width, int height, ETextureFormat format, const uint8_t* pixels) {
+        return _backend->CreateTexture(width, height, format, pixels);
+    }
+    void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) {
+        _backend->UpdateTexture(id, width, height, pixels);
+    }
+    void DestroyTexture(TextureId id) { _backend->DestroyTexture(id); }
+
+    // The last frame as pixels (false headless).
+    bool ReadPixels(Image& out) { return _backend->ReadPixels(out); }
+    const RenderStats& Stats() const { return _stats; }
+    const RenderFrame& LastFrame() const { return _frame; }
+    MeshLibrary& Meshes() { return _meshes; }
+    // Drawn where a renderer has no material.
+    const Material& DefaultMaterial() const { return _defaultMaterial; }
+
+    void Register(MeshRenderer& r);
+    void Unregister(MeshRenderer& r);
+    void Register(DirectionalLight& l);
+    void Unregister(DirectionalLight& l);
+    void Register(RenderEnvironment& e);
+    void Unregister(RenderEnvironment& e);
+
+private:
+    struct BoxKey {
+        int64_t x, y, z;
+        bool operator==(const BoxKey&) const = default;
+    };
+    struct BoxKeyHash {
+        size_t operator()(const BoxKey& k) const {
+            return size_t(k.x * 73856093) ^ size_t(k.y * 19349663) ^ size_t(k.z * 83492791);
+        }
+    };
+    struct Candidate {
+        MeshRenderer* renderer;
+        Mat4 world;
+        Vec3 centre;
+        Vec3 worldSize; // boxes: edge lengths in world units
+        bool axisAligned;
+        bool solidBox;
+    };
+
+    void BuildLighting(World& world, Camera* camera);
+    void Collect(Camera* camera);
+    uint8_t HiddenFaces(const Candidate& c) const;
+
+    std::unique_ptr<IRenderBackend> _backend;
+    std::vector<MeshRenderer*> _renderers;
+    std::vector<DirectionalLight*> _lights;
+    std::vector<RenderEnvironment*> _environments;
+    MeshLibrary _meshes;
+    Material _defaultMaterial;
+    DrawList _overlay;
+    RenderSettings _settings;
+    RenderStats _stats;
+    RenderFrame _frame;
+    IVec2 _viewport{540, 960};
+
+    // Scratch kept between frames so a steady frame does not allocate.
+    std::vector<Candidate> _candidates;
+    std::unordered_map<BoxKey, uint32_t, BoxKeyHash> _solidBoxes;
+    std::vector<std::pair<int32_t, GpuInstance>> _sortScratch;
+    std::vector<std::pair<float, std::pair<int32_t, GpuInstance>>> _transparentScratch;
+};
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+struct RenderFixture : testing::Test {
+    World world;
+    RenderSystem* rs = nullptr;
+    Scene* scene = nullptr;
+    Material stone, glass;
+    void SetUp() override {
+        world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+        rs = &world.AddSystem(std::make_unique<RenderSystem>(), system_order::Renderer);
+        scene = &world.Scenes().CreateScene("S");
+        Node* cam = scene->CreateRoot("Camera");
+        cam->AddComponent<Camera>();
+        cam->SetPosition({0, 12, -14});
+        cam->LookAt({0, 0, 0});
+        glass.transparent = true;
+        glass.baseColor = Color(0.5f, 0.7f, 1.0f, 1.0f);
+        glass.alpha = 0.5f;
+    }
+    MeshRenderer* Block(Vec3 p, const Material* m, EMeshShape shape = EMeshShape::BevelledBox) {
+        Node* n = scene->CreateRoot("Block");
+        n->SetPosition(p);
+        return n->AddComponent<MeshRenderer>(MeshDesc{shape, {1, 1, 1}}, m);
+    }
+};
+} // namespace
+
+TEST_F(RenderFixture, FacesBetweenNeighbouringBlocksAreSkipped) {
+    // A 3 x 3 x 2 stack: 18 blocks, 108 faces, of which only the outer shell shows.
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y)
+            for (int z = 0; z < 3; ++z) Block({x - 1.0f, -float(y), z - 1.0f}, &stone);
+    world.Frame(1.0f / 60);
+    const RenderStats& s = rs->Stats();
+    EXPECT_EQ(s.renderers, 18u);
+    const uint32_t shell = 2 * (3 * 3) + 4 * (3 * 2); // top+bottom, four sides
+    EXPECT_EQ(s.facesDrawn, shell);
+    EXPECT_EQ(s.facesHidden, 108u - shell);
+}
+
+TEST_F(RenderFixture, SeeThroughRotatedOrDisabledNeighboursHideNothing) {
+    MeshRenderer* a = Block({0, 0, 0}, &stone);
+    MeshRenderer* b = Block({1, 0, 0}, &stone);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->Stats().facesHidden, 2u);
+    b->SetSharedMaterial(&glass);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->Stats().facesHidden, 0u);
+    EXPECT_EQ(rs->Stats().transparentInstances, 1u);
+    b->SetSharedMaterial(&stone);
+    b->GetNode().SetEulerAngles({0, 30, 0});
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->Stats().facesHidden, 0u);
+    b->GetNode().SetEulerAngles({0, 0, 0});
+    b->SetEnabled(false);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->Stats().facesHidden, 0u);
+    EXPECT_EQ(rs->Stats().facesDrawn, 6u);
+    (void)a;
+}
+
+TEST_F(RenderFixture, TransparentDrawsBackToFrontAndOverridesReachTheInstances) {
+    MeshRenderer* nearOne = Block({0, 0, -4}, &glass, EMeshShape::Sphere);
+    Block({0, 0, 4}, &glass, EMeshShape::Sphere);
+    MaterialPropertyBlock b;
+    b.SetFloat("_Alpha", 0.2f);
+    nearOne->SetPropertyBlock(b);
+    world.Frame(1.0f / 60);
+    const RenderFrame& f = rs->LastFrame();
+    ASSERT_EQ(f.transparent.size(), 2u);
+    EXPECT_FLOAT_EQ(f.transparent[0].color.a, 0.5f); // the far one first
+    EXPECT_FLOAT_EQ(f.transparent[1].color.a, 0.2f); // the override replaces the material alpha
+}
+
+TEST_F(RenderFixture, OutOfViewRenderersAreCulledAndHeadlessDrawsNothing) {
+    Block({0, 0, 0}, &stone, EMeshShape::Cylinder);
+    Block({0, 0, -300}, &stone, EMeshShape::Cylinder); // behind the camera
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->Stats().meshInstances, 1u);
+    EXPECT_EQ(rs->Stats().culled, 1u);
+    EXPECT_TRUE(rs->IsHeadless());
+    Image img;
+    EXPECT_FALSE(rs->ReadPixels(img));
+    EXPECT_NE(rs->CreateTexture(4, 4, ETextureFormat::Rgba8, nullptr), 0u);
+}
+
+TEST_F(RenderFixture, DestroyedRendererLeavesTheSystem) {
+    MeshRenderer* a = Block({0, 0, 0}, &stone);
+    Block({3, 0, 0}, &stone);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->Stats().renderers, 2u);
+    a->GetNode().Destroy();
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->Stats().renderers, 1u);
+}
