@@ -20,7 +20,7 @@ void Button::Awake() {
 
 void Button::OnEnable() { ApplyLook(); }
 
-void Button::OnDisable() {
+void Button::OnTargetDisabled() {
     if (_pressed) GetNode().SetLocalScale(_restScale);
     _pressed = false;
 }

@@ -26,7 +26,7 @@ public:
     void DescribeFields(FieldVisitor& f) override;
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
+    void OnTargetDisabled() override;
 
     ListenerId AddListener(std::function<void()> listener) { return _onClick.Add(std::move(listener)); }
     template <class R, class M> ListenerId AddListener(R* receiver, M method) { return _onClick.Add(receiver, method); }

@@ -39,6 +39,11 @@ public:
     virtual void OnDrag(PointerEvent&) {}
     virtual void OnEndDrag(PointerEvent&) {}
 
+    // Switching a target off releases any pointer it holds: it must not hear
+    // about a finger it no longer shows under, even when it comes back on.
+    void OnDisable() final;
+    virtual void OnTargetDisabled() {}
+
     UiRect HitRect() const;
     RectTransform* GetRect() const;
 };

@@ -28,7 +28,7 @@ struct UiDrawCommand {
     float fillAmount = 1;     // 0..1 of the shape shown
     bool fillClockwise = true;
     bool fillReversed = false;  // bars: fill from the right / top instead
-    const std::string* sprite = nullptr; // texture key for EUiShape::Sprite (owned by the Image)
+    const std::string* sprite = nullptr; // texture key for EUiShape::Sprite (owned by the UiImage)
     const FontAtlas* atlas = nullptr;    // glyph quads
     Vec4 uv{0, 0, 1, 1};                 // u0, v0, u1, v1 in the atlas
 };

@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +22,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<RectTransform>("RectTransform");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<RectMask>("RectMask");
-    registry.Register<Image>("Image");
+    registry.Register<UiImage>("Image");
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");
     registry.Register<Slider>("Slider");

@@ -237,6 +237,13 @@ void UiSystem::CancelPointers() {
     }
 }
 
+void UiSystem::ReleaseTarget(PointerTarget& target) {
+    for (auto& p : _pointers) {
+        if (p.press == &target) p.press = nullptr;
+        if (p.drag == &target) p.drag = nullptr;
+    }
+}
+
 void UiSystem::OnNodeDestroyed(Node& node) {
     for (auto& p : _pointers) {
         if (p.press && (&p.press->GetNode() == &node || p.press->GetNode().IsDescendantOf(&node))) p.press = nullptr;

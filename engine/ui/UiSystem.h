@@ -46,6 +46,8 @@ public:
     // Focus lost: every captured pointer ends without clicks.
     void CancelPointers();
     bool IsPointerCaptured(int pointerId) const;
+    // Forgets `target` in every captured pointer (it went inactive).
+    void ReleaseTarget(PointerTarget& target);
 
     // Arrow keys / WASD / left stick, components in [-1, 1], +y up; stays until changed.
     void SetAxisInput(Vec2 axis) { _axis = axis; }

@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void Image::DescribeFields(FieldVisitor& f) {
+void UiImage::DescribeFields(FieldVisitor& f) {
     Graphic::DescribeFields(f);
     f("shape", shape);
     f("sprite", sprite);
@@ -20,7 +20,7 @@ void Image::DescribeFields(FieldVisitor& f) {
     f("preserveAspect", preserveAspect);
 }
 
-void Image::Paint(UiPaintContext& ctx) {
+void UiImage::Paint(UiPaintContext& ctx) {
     RectTransform* rt = GetRect();
     if (!rt) return;
     UiRect r = ctx.canvas.CanvasToScreen(rt->CanvasRect());

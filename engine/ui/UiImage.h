@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     EUiShape shape = EUiShape::Rect;
     std::string sprite;          // texture key when shape is Sprite
