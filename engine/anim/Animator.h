@@ -1,0 +1,123 @@
+#pragma once
+// Plays an AnimatorController on its node: named parameters, the current state,
+// transitions, procedural clips and state behaviours. Advanced in Update with
+// scaled time (or real time with `unscaledTime`), multiplied by Speed().
+//
+//   static const int kIsRunning = Animator::StringToHash("IsRunning");
+//   animator->SetBool(kIsRunning, true);
+//   animator->SetTrigger("ShowWindow");
+//   for (auto* b : animator->GetBehaviours<WindowChangeStateMachineBehaviour>()) ...
+//
+// Parameters keep their values while the node is inactive and across re-enables;
+// a re-enabled animator starts again from the default state.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    // FNV-1a of the name: the id used by every parameter call.
+    static constexpr int StringToHash(std::string_view name) {
+        uint32_t h = 2166136261u;
+        for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+        return int(h);
+    }
+
+    void DescribeFields(FieldVisitor& f) override;
+
+    void SetController(const AnimatorController* controller);
+    const AnimatorController* Controller() const { return _controllerRef.get() ? _controllerRef.get() : _controller; }
+
+    void SetBool(int id, bool value);
+    void SetFloat(int id, float value);
+    void SetInteger(int id, int value);
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    bool GetBool(int id) const;
+    float GetFloat(int id) const;
+    int GetInteger(int id) const;
+    void SetBool(std::string_view name, bool v) { SetBool(StringToHash(name), v); }
+    void SetFloat(std::string_view name, float v) { SetFloat(StringToHash(name), v); }
+    void SetInteger(std::string_view name, int v) { SetInteger(StringToHash(name), v); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+
+    // Playback speed of the whole animator (states have their own on top).
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+
+    // The current state; index -1 before the first update.
+    const AnimatorStateInfo& CurrentState() const { return _info; }
+    bool IsInState(std::string_view name) const { return _current >= 0 && _info.name == name; }
+    // Jumps to a state on the next update (no transition conditions checked).
+    void Play(std::string_view state);
+
+    // This animator's copies of the behaviours of every state.
+    template <class T> std::vector<T*> GetBehaviours() {
+        Build();
+        std::vector<T*> out;
+        for (auto& s : _states)
+            for (auto& b : s.behaviours)
+                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        return out;
+    }
+
+    // Advances by `dt` seconds of animator time; Update calls it with the frame time.
+    void Tick(float dt);
+
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct Param {
+        int id;
+        EAnimatorParameterType type;
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    struct StateRuntime {
+        std::vector<std::unique_ptr<AnimationClip>> clips;
+        std::vector<Node*> targets; // null where the path was not found
+        std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+    };
+
+    void Build();
+    Param* FindParam(int id);
+    const Param* FindParam(int id) const;
+    Param& ParamForWrite(int id, EAnimatorParameterType type);
+    bool Passes(const AnimatorTransition& t) const;
+    void Consume(const AnimatorTransition& t);
+    void Enter(int index);
+    void ExitClips();
+    void Exit();
+    void Sample();
+    void RefreshInfo();
+
+    AssetRef<AnimatorController> _controllerRef;
+    const AnimatorController* _controller = nullptr;
+    const AnimatorController* _built = nullptr;
+    std::vector<StateRuntime> _states;
+    std::vector<Param> _params;
+    std::vector<int> _warnedIds;
+    AnimatorStateInfo _info;
+    float _speed = 1;
+    bool _unscaledTime = false;
+    int _current = -1;
+    int _pending = -1; // state asked for by Play
+    float _time = 0;
+};
+
+} // namespace engine
