@@ -1,0 +1,22 @@
+#pragma once
+// Binds the one ObjectPool, taken from a new copy of `poolTemplate` (an empty
+// node with an ObjectPool component).
+#include "engine/content/Asset.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/content/Prefab.h"
+
+namespace engine {
+class Container;
+}
+
+namespace game {
+
+class ObjectPoolInstaller : public engine::Asset {
+public:
+    void DescribeFields(engine::FieldVisitor& f) override { f("poolTemplate", poolTemplate); }
+    void InstallBindings(engine::Container& container) const;
+
+    engine::AssetRef<engine::Prefab> poolTemplate;
+};
+
+} // namespace game
