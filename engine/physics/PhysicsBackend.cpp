@@ -1,0 +1,357 @@
+// Registration of colliders and bodies with Bullet.
+#include "engine/physics/PhysicsBackend.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+// Explicit groups on every object: Bullet's defaults would put static and
+// kinematic objects in a group that never pairs with itself. The pair filter
+// below makes the real decision.
+constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kMask = btBroadphaseProxy::AllFilter;
+
+const ProxyTag* TagOf(const btCollisionObject* o) { return static_cast<const ProxyTag*>(o->getUserPointer()); }
+
+// Per-child layer test inside compounds: a body's colliders may sit on different layers.
+bool ChildShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    auto* ra = static_cast<const ColliderRecord*>(a->getUserPointer());
+    auto* rb = static_cast<const ColliderRecord*>(b->getUserPointer());
+    if (!ra || !rb) return true;
+    return ra->matrix->Collides(ra->layer, rb->layer);
+}
+
+// Editor-style drag (a rate per second) as Bullet's per-second damping fraction.
+float ToDamping(float drag) {
+    const float dt = Time::kFixedStep;
+    const float perStep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+btVector3 Factors(ERigidbodyConstraints c, ERigidbodyConstraints x, ERigidbodyConstraints y, ERigidbodyConstraints z) {
+    return {HasAny(c, x) ? 0.0f : 1.0f, HasAny(c, y) ? 0.0f : 1.0f, HasAny(c, z) ? 0.0f : 1.0f};
+}
+
+struct WakeCallback : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const ProxyTag* tag = TagOf(obj);
+        if (tag && tag->kind == EProxyKind::Body && !obj->isStaticOrKinematicObject()) obj->activate(true);
+        return true;
+    }
+};
+
+} // namespace
+
+bool DynamicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const ProxyTag* t0 = TagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const ProxyTag* t1 = TagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!t0 || !t1) return false;
+    const bool body0 = t0->kind == EProxyKind::Body, body1 = t1->kind == EProxyKind::Body;
+    if (body0 && body1) {
+        auto* a = static_cast<const BodyRecord*>(t0);
+        auto* b = static_cast<const BodyRecord*>(t1);
+        if (!a->Dynamic() && !b->Dynamic()) return false;
+        if (a->solidCount == 0 || b->solidCount == 0) return false;
+        return matrix->AnyCollide(a->layerBits, b->layerBits);
+    }
+    if (body0 == body1) return false; // two proxies: static geometry never meets itself
+    auto* body = static_cast<const BodyRecord*>(body0 ? t0 : t1);
+    const ProxyTag* other = body0 ? t1 : t0;
+    if (other->kind != EProxyKind::Collider) return false;
+    auto* rec = static_cast<const ColliderRecord*>(other);
+    if (!rec->IsStaticSolid() || !body->Dynamic() || body->solidCount == 0) return false;
+    return matrix->AnyCollide(body->layerBits, LayerBit(rec->layer));
+}
+
+PhysicsBackend::PhysicsBackend(PhysicsWorld& owner_) : owner(owner_) {
+    filter.matrix = &matrix;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(gravity);
+    // Proxies are refreshed by the sync when their node moves; only bodies need Bullet's pass.
+    world.setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
+}
+
+PhysicsBackend::~PhysicsBackend() {
+    for (auto& b : bodies) {
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->rb->_physics = nullptr;
+        b->rb->_record = nullptr;
+    }
+    for (auto& c : colliders) {
+        if (c->proxy.getBroadphaseHandle()) world.removeCollisionObject(&c->proxy);
+        c->collider->_physics = nullptr;
+        c->collider->_record = nullptr;
+    }
+}
+
+ColliderRecord* PhysicsBackend::FindRecord(uint64_t id) const {
+    auto it = std::lower_bound(colliders.begin(), colliders.end(), id,
+                               [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->id < v; });
+    return it != colliders.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+BodyRecord* PhysicsBackend::FindBodyFor(const Collider& c, const BodyRecord* excluding) const {
+    for (const Node* n = &c.GetNode(); n; n = n->Parent())
+        for (auto& comp : n->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                if (rb->_record && rb->_record != excluding && rb->_physics == &owner) return rb->_record;
+    return nullptr;
+}
+
+void PhysicsBackend::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
+    const btVector3 pad(0.1f, 0.1f, 0.1f);
+    WakeCallback cb;
+    broadphase.aabbTest(aabbMin - pad, aabbMax + pad, cb);
+}
+
+void PhysicsBackend::WakeAround(const btCollisionObject& object) {
+    if (!object.getBroadphaseHandle()) return;
+    WakeAround(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax);
+}
+
+void PhysicsBackend::AddProxy(ColliderRecord& rec) {
+    if (rec.proxy.getBroadphaseHandle()) return;
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (!rec.IsStaticSolid()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rec.proxy.setCollisionFlags(flags);
+    // Asleep as far as Bullet is concerned: the sync refreshes the bounds when the node moves.
+    rec.proxy.forceActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(&rec.proxy, kGroup, kMask);
+    if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+}
+
+void PhysicsBackend::RemoveProxy(ColliderRecord& rec) {
+    if (!rec.proxy.getBroadphaseHandle()) return;
+    // Bodies resting on removed ground must fall, even when asleep.
+    if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+    world.removeCollisionObject(&rec.proxy);
+}
+
+void PhysicsBackend::AddCollider(Collider& c) {
+    if (c._record) return;
+    auto owned = std::make_unique<ColliderRecord>();
+    ColliderRecord& rec = *owned;
+    rec.collider = &c;
+    rec.id = nextId++;
+    rec.matrix = &matrix;
+    rec.isTrigger = c.IsTrigger();
+    rec.layer = c.GetNode().Layer();
+    rec.proxy.setUserPointer(static_cast<ProxyTag*>(&rec));
+    c._record = &rec;
+    c._physics = &owner;
+    colliders.push_back(std::move(owned));
+    if (rec.isTrigger) triggers.push_back(&rec);
+
+    rec.body = FindBodyFor(c, nullptr);
+    SyncCollider(rec, true);
+    AddProxy(rec);
+    if (rec.body) {
+        auto& list = rec.body->colliders;
+        list.insert(std::upper_bound(list.begin(), list.end(), &rec,
+                                     [](auto* a, auto* b) { return a->id < b->id; }),
+                    &rec);
+        if (!rec.isTrigger) RebuildBody(*rec.body);
+    }
+}
+
+void PhysicsBackend::RemoveCollider(Collider& c, bool deliverExits) {
+    ColliderRecord* rec = c._record;
+    if (!rec) return;
+    c._record = nullptr;
+    c._physics = nullptr;
+    BodyRecord* body = rec->body;
+    RemoveProxy(*rec);
+    if (body) {
+        auto& list = body->colliders;
+        list.erase(std::remove(list.begin(), list.end(), rec), list.end());
+        rec->body = nullptr;
+        if (rec->inCompound) RebuildBody(*body);
+    }
+    if (rec->isTrigger) triggers.erase(std::remove(triggers.begin(), triggers.end(), rec), triggers.end());
+    std::unique_ptr<ColliderRecord> owned;
+    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& r) { return r.get() == rec; });
+    owned = std::move(*it);
+    colliders.erase(it);
+    // Out of the simulation first, so handlers of the exits see a consistent world.
+    EndContactsOf(*owned, body, deliverExits);
+}
+
+void PhysicsBackend::ColliderChanged(Collider& c) {
+    // Changing trigger mode changes what the collider is: leave and join again.
+    RemoveCollider(c);
+    if (c.IsActiveAndEnabled()) AddCollider(c);
+}
+
+void PhysicsBackend::Attach(ColliderRecord& rec, BodyRecord* body, bool rebuildNew) {
+    BodyRecord* old = rec.body;
+    if (old == body) return;
+    RemoveProxy(rec);
+    if (old) {
+        auto& list = old->colliders;
+        list.erase(std::remove(list.begin(), list.end(), &rec), list.end());
+    }
+    rec.body = body;
+    if (old && rec.inCompound) RebuildBody(*old);
+    rec.inCompound = false;
+    if (body) {
+        auto& list = body->colliders;
+        list.insert(std::upper_bound(list.begin(), list.end(), &rec,
+                                     [](auto* a, auto* b) { return a->id < b->id; }),
+                    &rec);
+    }
+    AddProxy(rec);
+    if (body && rebuildNew && !rec.isTrigger) RebuildBody(*body);
+}
+
+void PhysicsBackend::AddBody(Rigidbody& rb) {
+    if (rb._record) return;
+    auto owned = std::make_unique<BodyRecord>();
+    BodyRecord& rec = *owned;
+    rec.rb = &rb;
+    rec.id = nextId++;
+    Node& node = rb.GetNode();
+    rec.target.pose = NodePose(node);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), &rec.target, &rec.empty, btVector3(1, 1, 1));
+    rec.body = std::make_unique<btRigidBody>(info);
+    rec.body->setUserPointer(static_cast<ProxyTag*>(&rec));
+    rb._record = &rec;
+    rb._physics = &owner;
+    bodies.push_back(std::move(owned));
+
+    // Colliders already registered below us now move with this body.
+    for (Collider* c : node.GetComponentsInChildren<Collider>())
+        if (c->_record && c->_physics == &owner && FindBodyFor(*c, nullptr) == &rec) Attach(*c->_record, &rec, false);
+    RebuildBody(rec);
+    if (!rb._isKinematic) {
+        rec.body->setLinearVelocity(ToBt(rb._velocity));
+        rec.body->setAngularVelocity(ToBt(rb._angularVelocity));
+    }
+}
+
+void PhysicsBackend::RemoveBody(Rigidbody& rb) {
+    BodyRecord* rec = rb._record;
+    if (!rec) return;
+    if (!rec->kinematic) {
+        rb._velocity = FromBt(rec->body->getLinearVelocity());
+        rb._angularVelocity = FromBt(rec->body->getAngularVelocity());
+    }
+    if (rec->inWorld) {
+        WakeAround(*rec->body);
+        world.removeRigidBody(rec->body.get());
+        rec->inWorld = false;
+    }
+    rb._record = nullptr;
+    rb._physics = nullptr;
+    const std::vector<ColliderRecord*> attached = rec->colliders;
+    rec->colliders.clear();
+    for (ColliderRecord* c : attached) {
+        c->inCompound = false;
+        c->body = rec; // so Attach sees a change
+        Attach(*c, FindBodyFor(*c->collider, rec), true);
+    }
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b.get() == rec; });
+    bodies.erase(it);
+}
+
+void PhysicsBackend::BodyChanged(Rigidbody& rb) {
+    if (rb._record) RebuildBody(*rb._record);
+}
+
+void PhysicsBackend::RebuildBody(BodyRecord& rec) {
+    btRigidBody& b = *rec.body;
+    if (rec.inWorld) {
+        WakeAround(b);
+        world.removeRigidBody(&b);
+        rec.inWorld = false;
+    }
+    while (rec.compound.getNumChildShapes() > 0) rec.compound.removeChildShapeByIndex(rec.compound.getNumChildShapes() - 1);
+    rec.layerBits = 0;
+    rec.solidCount = 0;
+    const btTransform bodyPose = NodePose(rec.rb->GetNode());
+    const btTransform inverse = bodyPose.inverse();
+    for (ColliderRecord* c : rec.colliders) {
+        c->inCompound = false;
+        if (c->isTrigger || !c->shape) continue;
+        c->childLocal = inverse * ColliderWorldPose(*c->collider);
+        rec.compound.addChildShape(c->childLocal, c->shape.get());
+        c->inCompound = true;
+        rec.layerBits |= LayerBit(c->layer);
+        ++rec.solidCount;
+    }
+    b.setWorldTransform(bodyPose);
+    b.setInterpolationWorldTransform(bodyPose);
+    rec.target.pose = bodyPose;
+    rec.written = bodyPose;
+    rec.seenVersion = rec.rb->GetNode().TransformVersion();
+    ApplyBodyProperties(rec);
+    world.addRigidBody(&b, kGroup, kMask);
+    rec.inWorld = true;
+    if (!rec.kinematic) b.activate(true);
+}
+
+void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {
+    Rigidbody& rb = *rec.rb;
+    btRigidBody& b = *rec.body;
+    b.setCollisionShape(rec.solidCount > 0 ? static_cast<btCollisionShape*>(&rec.compound) : &rec.empty);
+    rec.kinematic = rb._isKinematic;
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (rec.kinematic) {
+        b.setMassProps(0, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (rec.solidCount > 0) rec.compound.calculateLocalInertia(rb._mass, inertia);
+        else inertia = btVector3(1, 1, 1) * (0.1f * rb._mass);
+        b.setMassProps(rb._mass, inertia);
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0);
+    }
+    if (rec.solidCount == 0) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.setCollisionFlags(flags);
+    if (rec.kinematic || !rb._useGravity) {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    } else {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(gravity);
+    }
+    b.setDamping(ToDamping(rb._drag), ToDamping(rb._angularDrag));
+    const ERigidbodyConstraints c = rb._constraints;
+    b.setLinearFactor(Factors(c, ERigidbodyConstraints::FreezePositionX, ERigidbodyConstraints::FreezePositionY,
+                              ERigidbodyConstraints::FreezePositionZ));
+    b.setAngularFactor(Factors(c, ERigidbodyConstraints::FreezeRotationX, ERigidbodyConstraints::FreezeRotationY,
+                               ERigidbodyConstraints::FreezeRotationZ));
+    b.updateInertiaTensor();
+}
+
+void PhysicsBackend::ReaddAllBodies() {
+    // Pair filtering changed: let the broadphase ask again for every body.
+    for (auto& b : bodies)
+        if (b->inWorld) {
+            world.removeRigidBody(b->body.get());
+            world.addRigidBody(b->body.get(), kGroup, kMask);
+            if (!b->kinematic) b->body->activate(true);
+        }
+}
+
+} // namespace engine

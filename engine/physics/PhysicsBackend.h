@@ -1,0 +1,180 @@
+#pragma once
+// Bullet side of PhysicsWorld. Private to engine/physics: only its .cpp files
+// include this header.
+//
+// Layout in Bullet:
+//  - every registered collider owns one collision object (its "proxy") placed
+//    at the collider's world pose. Proxies answer raycasts, overlaps and
+//    trigger tests; proxies of static solid colliders are also the level
+//    geometry dynamic bodies collide with.
+//  - every registered Rigidbody owns a btRigidBody whose compound shape holds
+//    its solid colliders. Bodies take part in contact dynamics only.
+//  - trigger contacts are found after the step by testing each trigger proxy
+//    against the proxies around it, so sleeping bodies and teleported nodes
+//    are seen at their current poses. No ghost objects are used.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Node;
+class PhysicsWorld;
+struct BodyRecord;
+
+// First member of every object's user pointer target, so filters can tell them apart.
+enum class EProxyKind : int32_t { Collider = 0, Body = 1, Query = 2 };
+struct ProxyTag {
+    EProxyKind kind;
+};
+
+struct ColliderRecord : ProxyTag {
+    ColliderRecord() : ProxyTag{EProxyKind::Collider} {}
+    Collider* collider = nullptr;
+    uint64_t id = 0; // registration order; orders trigger pairs and query results
+    BodyRecord* body = nullptr;
+    const LayerCollisionMatrix* matrix = nullptr; // for the compound child filter
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject proxy;
+    Vec3 dims{0, 0, 0};         // shape parameters at world scale (see BuildShape)
+    btTransform childLocal;     // pose in the body's frame while part of a compound
+    uint32_t transformVersion = 0;
+    int layer = 0;
+    bool isTrigger = false;
+    bool shapeDirty = true;
+    bool inCompound = false;
+
+    bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
+};
+
+// Bullet reads a kinematic body's target pose from its motion state at the start
+// of each step and derives the body's velocity from the move.
+struct KinematicTarget : btMotionState {
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+struct BodyRecord : ProxyTag {
+    BodyRecord() : ProxyTag{EProxyKind::Body} {}
+    Rigidbody* rb = nullptr;
+    uint64_t id = 0;
+    KinematicTarget target;
+    btCompoundShape compound{true, 4};
+    btEmptyShape empty;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRecord*> colliders; // attached, in id order
+    LayerMask layerBits = 0;                // layers of its solid colliders
+    int solidCount = 0;
+    uint32_t seenVersion = 0;               // node version after our last write
+    btTransform written = btTransform::getIdentity();
+    bool kinematic = false;
+    bool inWorld = false;
+
+    bool Dynamic() const { return !kinematic; }
+};
+
+struct TriggerPair {
+    ColliderRecord* a; // lower id
+    ColliderRecord* b;
+    bool entered = false;
+    bool operator<(const TriggerPair& o) const { return a->id != o.a->id ? a->id < o.a->id : b->id < o.b->id; }
+};
+
+// Decides which broadphase pairs reach contact dynamics (never trigger tests).
+struct DynamicsPairFilter : btOverlapFilterCallback {
+    const LayerCollisionMatrix* matrix = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsBackend {
+    explicit PhysicsBackend(PhysicsWorld& owner);
+    ~PhysicsBackend();
+
+    PhysicsWorld& owner;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsPairFilter filter;
+    LayerCollisionMatrix matrix;
+    btVector3 gravity{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders; // id order
+    std::vector<ColliderRecord*> triggers;                   // id order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;         // id order
+    uint64_t nextId = 1;
+
+    // Trigger contacts of the last step, sorted; and scratch for the next.
+    std::vector<TriggerPair> pairs;
+    std::vector<TriggerPair> found;
+    struct PendingExit {
+        ColliderRecord* a;
+        ColliderRecord* b;
+        bool done;
+    };
+    std::vector<PendingExit> pendingExits; // only while delivering
+    uint64_t pairRemovals = 0;             // bumped when a pair disappears outside the step
+
+    // ---- Registration (PhysicsBackend.cpp) ----
+    void AddCollider(Collider& c);
+    // `deliverExits` is false when the collider is being deleted and cannot be handed out.
+    void RemoveCollider(Collider& c, bool deliverExits = true);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void BodyChanged(Rigidbody& rb);
+    BodyRecord* FindBodyFor(const Collider& c, const BodyRecord* excluding) const;
+    // Moves a collider to another body (or none); rebuilds the bodies involved.
+    void Attach(ColliderRecord& rec, BodyRecord* body, bool rebuildNew);
+    void AddProxy(ColliderRecord& rec);
+    void RemoveProxy(ColliderRecord& rec);
+    void RebuildBody(BodyRecord& body);
+    void ApplyBodyProperties(BodyRecord& body);
+    void ReaddAllBodies();
+    void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
+    void WakeAround(const btCollisionObject& object);
+    ColliderRecord* FindRecord(uint64_t id) const;
+
+    // ---- Stepping (PhysicsStep.cpp) ----
+    void Step(float dt);
+    void SyncAll();
+    void SyncBodyFromNode(BodyRecord& body);
+    // Returns true when the proxy moved or changed.
+    bool SyncCollider(ColliderRecord& rec, bool force);
+    void WriteBack(BodyRecord& body);
+
+    // ---- Triggers (PhysicsTriggers.cpp) ----
+    void FindTriggerContacts();
+    void DeliverTriggerEvents();
+    // Ends every contact of `rec` (already out of the simulation) with exits.
+    void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver);
+
+    // ---- Queries (PhysicsQueries.cpp) ----
+    float RayReach(const btVector3& from) const;
+};
+
+// ---- Conversions (PhysicsShapes.cpp) ----
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
+
+// Shape parameters at world scale for a collider on `node`; false when unchanged.
+Vec3 ShapeDims(const Collider& c, const Vec3& lossyScale);
+std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, const Vec3& dims);
+// The collider's world pose (centre applied, no scale).
+btTransform ColliderWorldPose(const Collider& c);
+btTransform NodePose(const Node& n);
+
+} // namespace engine

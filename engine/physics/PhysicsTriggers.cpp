@@ -1,0 +1,187 @@
+// Trigger contacts: found after each step by testing every trigger proxy, then
+// delivered as enter / stay / exit in pair order.
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+enum class ETriggerEvent : int32_t { Enter = 0, Stay = 1, Exit = 2 };
+
+struct TriggerContactCallback : btCollisionWorld::ContactResultCallback {
+    ColliderRecord* self = nullptr;
+    std::vector<TriggerPair>* out = nullptr;
+    const ColliderRecord* last = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* tag = static_cast<const ProxyTag*>(obj->getUserPointer());
+        if (!tag || tag->kind != EProxyKind::Collider) return false;
+        auto* other = static_cast<const ColliderRecord*>(tag);
+        if (other == self) return false;
+        if (!self->body && !other->body) return false; // nothing moves: no contact to report
+        if (self->body == other->body) return false;   // parts of one body
+        if (other->isTrigger && other->id < self->id) return false; // found by that trigger's own test
+        return self->matrix->Collides(self->layer, other->layer);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        // Bullet also reports near misses within its margin; only overlaps count.
+        if (cp.getDistance() >= 0) return 0;
+        const btCollisionObject* o =
+            w0->getCollisionObject() == &self->proxy ? w1->getCollisionObject() : w0->getCollisionObject();
+        auto* other = static_cast<ColliderRecord*>(static_cast<ProxyTag*>(o->getUserPointer()));
+        if (other == last) return 0;
+        last = other;
+        if (self->id < other->id) out->push_back({self, other, false});
+        else out->push_back({other, self, false});
+        return 0;
+    }
+};
+
+Node* BodyNode(const BodyRecord* body) { return body ? &body->rb->GetNode() : nullptr; }
+
+bool SamePair(const TriggerPair& x, const TriggerPair& y) { return x.a == y.a && x.b == y.b; }
+
+void Call(Component& c, ETriggerEvent kind, Collider& other) {
+    switch (kind) {
+    case ETriggerEvent::Enter: c.OnTriggerEnter(other); break;
+    case ETriggerEvent::Stay: c.OnTriggerStay(other); break;
+    case ETriggerEvent::Exit: c.OnTriggerExit(other); break;
+    }
+}
+
+// Calls `kind` on the enabled components of `self`'s node and of its body's
+// node, passing `other`. Stops as soon as `valid()` turns false (a handler
+// ended the contact or removed a collider).
+template <class Valid>
+bool DeliverSide(Collider& self, Node* bodyNode, Collider& other, ETriggerEvent kind, Valid&& valid) {
+    Node* nodes[2] = {&self.GetNode(), bodyNode != &self.GetNode() ? bodyNode : nullptr};
+    for (Node* node : nodes) {
+        if (!node) continue;
+        for (size_t i = 0; i < node->Components().size(); ++i) {
+            Component* comp = node->Components()[i].get();
+            if (!comp->IsActiveAndEnabled()) continue;
+            Call(*comp, kind, other);
+            if (!valid()) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void PhysicsBackend::FindTriggerContacts() {
+    found.clear();
+    TriggerContactCallback cb;
+    cb.out = &found;
+    for (ColliderRecord* t : triggers) {
+        cb.self = t;
+        cb.last = nullptr;
+        world.contactTest(&t->proxy, cb);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end(), SamePair), found.end());
+
+    // Merge with the last step's contacts: keep `entered`, queue exits for the gone ones.
+    pendingExits.clear();
+    std::vector<TriggerPair> merged;
+    merged.reserve(found.size());
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < found.size()) {
+        if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
+            if (pairs[i].entered) pendingExits.push_back({pairs[i].a, pairs[i].b, false});
+            ++i;
+        } else if (i == pairs.size() || found[j] < pairs[i]) {
+            merged.push_back(found[j++]);
+        } else {
+            merged.push_back(pairs[i++]);
+            ++j;
+        }
+    }
+    pairs.swap(merged);
+}
+
+void PhysicsBackend::DeliverTriggerEvents() {
+    // Exits of contacts that ended in this step.
+    for (size_t i = 0; i < pendingExits.size(); ++i) {
+        if (pendingExits[i].done) continue;
+        pendingExits[i].done = true;
+        ColliderRecord* a = pendingExits[i].a;
+        ColliderRecord* b = pendingExits[i].b;
+        const uint64_t ida = a->id, idb = b->id;
+        Collider& ca = *a->collider;
+        Collider& cb = *b->collider;
+        auto valid = [&] { return FindRecord(ida) == a && FindRecord(idb) == b; };
+        if (DeliverSide(ca, BodyNode(a->body), cb, ETriggerEvent::Exit, valid))
+            DeliverSide(cb, BodyNode(b->body), ca, ETriggerEvent::Exit, valid);
+    }
+    pendingExits.clear();
+
+    // Enter or stay for the current contacts; a handler may end any of them.
+    std::vector<std::pair<uint64_t, uint64_t>> keys;
+    keys.reserve(pairs.size());
+    for (auto& p : pairs) keys.emplace_back(p.a->id, p.b->id);
+    auto find = [this](uint64_t ida, uint64_t idb) -> TriggerPair* {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(ida, idb),
+                                   [](const TriggerPair& p, const std::pair<uint64_t, uint64_t>& k) {
+                                       return p.a->id != k.first ? p.a->id < k.first : p.b->id < k.second;
+                                   });
+        return it != pairs.end() && it->a->id == ida && it->b->id == idb ? &*it : nullptr;
+    };
+    for (auto [ida, idb] : keys) {
+        TriggerPair* p = find(ida, idb);
+        if (!p) continue;
+        const ETriggerEvent kind = p->entered ? ETriggerEvent::Stay : ETriggerEvent::Enter;
+        p->entered = true;
+        ColliderRecord* a = p->a;
+        ColliderRecord* b = p->b;
+        Collider& ca = *a->collider;
+        Collider& cb = *b->collider;
+        uint64_t seen = pairRemovals;
+        auto valid = [&] {
+            if (pairRemovals == seen) return true;
+            seen = pairRemovals;
+            return find(ida, idb) != nullptr;
+        };
+        if (DeliverSide(ca, BodyNode(a->body), cb, kind, valid)) DeliverSide(cb, BodyNode(b->body), ca, kind, valid);
+    }
+}
+
+void PhysicsBackend::EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver) {
+    struct Ended {
+        uint64_t id;
+        ColliderRecord* rec;
+    };
+    std::vector<Ended> ended;
+    for (auto& p : pairs)
+        if ((p.a == &rec || p.b == &rec) && p.entered) ended.push_back({(p.a == &rec ? p.b : p.a)->id, p.a == &rec ? p.b : p.a});
+    const size_t before = pairs.size();
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](auto& p) { return p.a == &rec || p.b == &rec; }),
+                pairs.end());
+    if (pairs.size() != before) ++pairRemovals;
+    for (auto& e : pendingExits)
+        if (!e.done && (e.a == &rec || e.b == &rec)) {
+            e.done = true;
+            ColliderRecord* other = e.a == &rec ? e.b : e.a;
+            ended.push_back({other->id, other});
+        }
+    if (!deliver) return;
+    Collider& self = *rec.collider;
+    Node* selfBodyNode = BodyNode(body);
+    for (const Ended& e : ended) {
+        auto valid = [&] { return FindRecord(e.id) == e.rec; };
+        if (!valid()) continue;
+        Collider& other = *e.rec->collider;
+        if (DeliverSide(other, BodyNode(e.rec->body), self, ETriggerEvent::Exit, valid))
+            DeliverSide(self, selfBodyNode, other, ETriggerEvent::Exit, valid);
+    }
+}
+
+} // namespace engine

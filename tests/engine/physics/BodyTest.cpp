@@ -1,0 +1,211 @@
+#include "engine/physics/PhysicsSettings.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace physics_test;
+
+TEST_F(PhysicsTest, BodyFallsUnderGravityAndRestsOnTheGround) {
+    Ground(0);
+    Node* crate = Box("Crate", {0, 5, 0});
+    Rigidbody* rb = AddBody(crate);
+    Step(10);
+    EXPECT_LT(crate->Position().y, 5.0f);
+    EXPECT_LT(rb->Velocity().y, -1.0f);
+    Step(150);
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(glm::length(rb->Velocity()), 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, SphereAndCapsuleRestOnTheirShapes) {
+    Ground(0);
+    Node* ball = Sphere("Ball", {0, 3, 0}, 0.25f);
+    AddBody(ball)->SetConstraints(ERigidbodyConstraints::FreezeRotation);
+    Node* figure = scene->CreateRoot("Figure");
+    figure->SetPosition({3, 3, 0});
+    auto* capsule = figure->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.8f);
+    AddBody(figure)->SetConstraints(ERigidbodyConstraints::FreezeRotation);
+    Step(150);
+    EXPECT_NEAR(ball->Position().y, 0.25f, 0.01f);
+    EXPECT_NEAR(figure->Position().y, 0.9f, 0.01f);
+}
+
+TEST_F(PhysicsTest, WithoutGravityABodyKeepsItsVelocity) {
+    Node* n = Sphere("Drifter", {0, 0, 0});
+    Rigidbody* rb = AddBody(n);
+    rb->SetUseGravity(false);
+    rb->SetVelocity({2, 0, 0});
+    Step(50);
+    EXPECT_NEAR(n->Position().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(n->Position().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(rb->Velocity().x, 2.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionArrivesAtTheNextStepAndPushesDynamics) {
+    Ground(0);
+    Node* pusher = Box("Pusher", {0, 0.5f, 0});
+    Rigidbody* k = AddBody(pusher, true);
+    Node* crate = Box("Crate", {1.2f, 0.5f, 0});
+    AddBody(crate);
+    Step(5);
+    k->MovePosition({0.1f, 0.5f, 0});
+    EXPECT_NEAR(pusher->Position().x, 0.0f, 1e-6f); // not before the step
+    Step();
+    EXPECT_NEAR(pusher->Position().x, 0.1f, 1e-6f);
+    for (int i = 2; i <= 20; ++i) {
+        k->MovePosition({0.1f * float(i), 0.5f, 0});
+        Step();
+    }
+    EXPECT_NEAR(pusher->Position().x, 2.0f, 1e-5f);
+    EXPECT_GT(crate->Position().x, 2.45f); // pushed ahead of the pusher's face at 2.5
+    k->MoveRotation(math::Euler(0, 90, 0));
+    Step();
+    EXPECT_NEAR(glm::abs(glm::dot(pusher->Rotation(), math::Euler(0, 90, 0))), 1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsParent) {
+    Node* trunk = scene->CreateRoot("Trunk");
+    Node* item = Box("Item", {0, 0, 0}, Vec3{0.5f}, 0, false, trunk);
+    AddBody(item, true);
+    trunk->SetPosition({10, 0, 0});
+    Step();
+    auto hit = physics->Raycast({10, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->GetNode(), item);
+    EXPECT_NEAR(item->Position().x, 10.0f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, FrozenAxesStayPutAndConstraintsCanBeRestored) {
+    Node* n = Box("Car", {0, 3, 0});
+    Rigidbody* rb = AddBody(n);
+    rb->SetConstraints(ERigidbodyConstraints::FreezePositionY | ERigidbodyConstraints::FreezeRotation);
+    rb->SetVelocity({1, 5, 0});
+    rb->SetAngularVelocity({0, 3, 0});
+    EXPECT_EQ(rb->Velocity(), Vec3(1, 0, 0));
+    Step(50);
+    EXPECT_NEAR(n->Position().y, 3.0f, 1e-5f);
+    EXPECT_NEAR(n->Position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::abs(n->Rotation().w), 1.0f, 1e-6f);
+
+    // Freeze everything, then give back exactly what was set before.
+    const ERigidbodyConstraints saved = rb->Constraints();
+    rb->SetConstraints(ERigidbodyConstraints::FreezeAll);
+    rb->SetVelocity({1, 1, 1});
+    const Vec3 before = n->Position();
+    Step(10);
+    EXPECT_EQ(n->Position(), before);
+    rb->SetConstraints(saved);
+    EXPECT_EQ(rb->Constraints(), ERigidbodyConstraints::FreezePositionY | ERigidbodyConstraints::FreezeRotation);
+    rb->SetConstraints(ERigidbodyConstraints::None);
+    Step(10);
+    EXPECT_LT(n->Position().y, 3.0f);
+}
+
+TEST_F(PhysicsTest, SwitchingBetweenKinematicAndDynamic) {
+    Ground(0);
+    Node* item = Box("Item", {0, 4, 0}, Vec3{0.5f});
+    Rigidbody* rb = AddBody(item, true);
+    rb->SetUseGravity(false);
+    Step(20);
+    EXPECT_FLOAT_EQ(item->Position().y, 4.0f);
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(true);
+    Step(150);
+    EXPECT_NEAR(item->Position().y, 0.25f, 0.01f);
+    rb->SetIsKinematic(true);
+    item->SetPosition({0, 6, 0});
+    Step(20);
+    EXPECT_FLOAT_EQ(item->Position().y, 6.0f);
+}
+
+TEST_F(PhysicsTest, RemovingTheGroundUnderASleepingBodyLetsItFall) {
+    Node* ground = Ground(0);
+    Node* crate = Box("Crate", {0, 0.5f, 0});
+    Rigidbody* rb = AddBody(crate);
+    Step(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    ground->SetActive(false);
+    Step(25);
+    EXPECT_LT(crate->Position().y, -0.5f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsItemsPassThroughTheCar) {
+    constexpr int kCar = 9, kItem = 10;
+    physics->SetLayerCollision(kCar, kItem, false);
+    Box("CarRoof", {0, 0, 0}, {4, 1, 4}, kCar);
+    Node* item = Box("Item", {0, 2, 0}, Vec3{0.5f}, kItem);
+    AddBody(item);
+    Node* other = Box("Crate", {1, 2, 0}, Vec3{0.5f}, 0);
+    AddBody(other);
+    Step(50);
+    EXPECT_LT(item->Position().y, -1.0f);
+    EXPECT_NEAR(other->Position().y, 0.75f, 0.01f);
+}
+
+TEST_F(PhysicsTest, CollidersOnChildrenFormOneBody) {
+    Ground(0);
+    // A body whose only solid is a child box offset below and to the side.
+    Node* body = scene->CreateRoot("Body");
+    body->SetPosition({0, 5, 0});
+    Box("Foot", {0, -1, 0}, Vec3{1}, 0, false, body)->SetLocalPosition({0, -1, 0});
+    Box("Head", {0, 1, 0}, Vec3{1}, 0, false, body)->SetLocalPosition({0, 1, 0});
+    AddBody(body)->SetConstraints(ERigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(physics->BodyCount(), 1u);
+    Step(150);
+    // The foot's bottom (1.5 below the body) rests on the ground.
+    EXPECT_NEAR(body->Position().y, 1.5f, 0.01f);
+    EXPECT_EQ(body->Find("Head")->GetComponent<BoxCollider>()->AttachedRigidbody(), body->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, ScaledNodeScalesItsCollider) {
+    Ground(0);
+    Node* crate = Box("Crate", {0, 3, 0});
+    crate->SetLocalScale({2, 2, 2});
+    AddBody(crate)->SetConstraints(ERigidbodyConstraints::FreezeRotation);
+    Step(150);
+    EXPECT_NEAR(crate->Position().y, 1.0f, 0.01f);
+}
+
+TEST(PhysicsDeterminism, SameInputsSameResults) {
+    auto run = [] {
+        World world;
+        world.AddSystem(std::make_unique<PhysicsWorld>(), system_order::Physics);
+        Scene& scene = world.Scenes().CreateScene("S");
+        Node* g = scene.CreateRoot("Ground");
+        g->SetPosition({0, -0.5f, 0});
+        g->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        std::vector<Node*> crates;
+        for (int i = 0; i < 30; ++i) {
+            Node* n = scene.CreateRoot("Crate");
+            n->SetPosition({float(i % 3) * 0.3f, 1.0f + float(i) * 0.8f, float(i % 5) * 0.2f});
+            n->SetEulerAngles({float(i * 7), float(i * 13), 0});
+            n->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+            n->AddComponent<Rigidbody>();
+            crates.push_back(n);
+        }
+        world.Advance(4.0f, 1.0f / 60.0f);
+        std::vector<float> out;
+        for (Node* n : crates) {
+            const Vec3 p = n->Position();
+            const Quat r = n->Rotation();
+            out.insert(out.end(), {p.x, p.y, p.z, r.w, r.x, r.y, r.z});
+        }
+        return out;
+    };
+    const auto a = run();
+    EXPECT_EQ(a, run());
+}
+
+TEST(PhysicsSettingsAsset, IgnoredPairsBuildTheMatrix) {
+    PhysicsSettings s;
+    s.ignoredLayerPairs = {{9, 10}, {10, 10}};
+    const LayerCollisionMatrix m = s.Matrix();
+    EXPECT_FALSE(m.Collides(9, 10));
+    EXPECT_FALSE(m.Collides(10, 9));
+    EXPECT_FALSE(m.Collides(10, 10));
+    EXPECT_TRUE(m.Collides(9, 9));
+    EXPECT_TRUE(m.Collides(0, 10));
+    PhysicsWorld physics(s);
+    EXPECT_FALSE(physics.LayersCollide(10, 9));
+    EXPECT_EQ(physics.Gravity(), Vec3(0, -9.81f, 0));
+}

@@ -1,0 +1,175 @@
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace physics_test;
+
+namespace {
+using Events = std::vector<std::string>;
+
+// A static trigger zone and a kinematic probe the test moves by hand.
+struct ZoneAndProbeScene : PhysicsScene {
+    Events log;
+    Node* zone = nullptr;
+    Node* probe = nullptr;
+    ZoneAndProbeScene() {
+        zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+        zone->AddComponent<TriggerLog>(&log, "zone");
+        probe = Sphere("Probe", {-5, 0, 0});
+        AddBody(probe, true);
+        probe->AddComponent<TriggerLog>(&log, "probe");
+    }
+};
+struct ZoneAndProbe : ::testing::Test, ZoneAndProbeScene {};
+} // namespace
+
+TEST_F(ZoneAndProbe, EnterOnceStayEveryStepExitOnceOnLeaving) {
+    Step();
+    EXPECT_TRUE(log.empty());
+    probe->SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(log, (Events{"zone enter Probe", "probe enter Zone"}));
+    log.clear();
+    Step(3);
+    EXPECT_EQ(log, (Events{"zone stay Probe", "probe stay Zone", "zone stay Probe", "probe stay Zone",
+                        "zone stay Probe", "probe stay Zone"}));
+    log.clear();
+    probe->SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(log, (Events{"zone exit Probe", "probe exit Zone"}));
+    log.clear();
+    Step(3);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ZoneAndProbe, TouchingWithoutOverlapIsNoContact) {
+    // Zone spans x in [-1, 1]; a sphere of radius 0.5 centred at 1.5 only touches it.
+    probe->SetPosition({1.5f, 0, 0});
+    Step(2);
+    EXPECT_TRUE(log.empty());
+    probe->SetPosition({1.45f, 0, 0});
+    Step();
+    EXPECT_EQ(log, (Events{"zone enter Probe", "probe enter Zone"}));
+}
+
+TEST_F(ZoneAndProbe, EndingTheContactAnyWayGivesOneExit) {
+    struct Case {
+        const char* name;
+        std::function<void(ZoneAndProbeScene&)> end;
+        Events expected;
+    };
+    const std::vector<Case> cases = {
+        {"disable zone collider", [](ZoneAndProbeScene& t) { t.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
+         {"zone exit Probe", "probe exit Zone"}},
+        {"deactivate zone node", [](ZoneAndProbeScene& t) { t.zone->SetActive(false); }, {"probe exit Zone"}},
+        {"destroy zone node", [](ZoneAndProbeScene& t) { t.zone->Destroy(); }, {"probe exit Zone"}},
+        {"zone leaves trigger mode",
+         [](ZoneAndProbeScene& t) { t.zone->GetComponent<BoxCollider>()->SetIsTrigger(false); },
+         {"zone exit Probe", "probe exit Zone"}},
+        {"disable probe collider", [](ZoneAndProbeScene& t) { t.probe->GetComponent<SphereCollider>()->SetEnabled(false); },
+         {"zone exit Probe", "probe exit Zone"}},
+        {"destroy probe node", [](ZoneAndProbeScene& t) { t.probe->Destroy(); }, {"zone exit Probe"}},
+        {"disable probe body", [](ZoneAndProbeScene& t) { t.probe->GetComponent<Rigidbody>()->SetEnabled(false); },
+         {"zone exit Probe", "probe exit Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZoneAndProbeScene t;
+        t.probe->SetPosition({0, 0, 0});
+        t.Step(2);
+        t.log.clear();
+        c.end(t);
+        t.Step(3); // exits come at once or with the next step, never twice
+        EXPECT_EQ(t.log, c.expected);
+    }
+}
+
+TEST_F(ZoneAndProbe, HandlerDisablingItsOwnColliderOnEnterGetsNoStay) {
+    struct DisableOnEnter : Component {
+        void OnTriggerEnter(Collider&) override { GetComponent<SphereCollider>()->SetEnabled(false); }
+    };
+    probe->AddComponent<DisableOnEnter>();
+    probe->SetPosition({0, 0, 0});
+    Step(3);
+    // The zone heard the enter first (lower id), then the probe's handler ended the contact.
+    EXPECT_EQ(log, (Events{"zone enter Probe", "probe enter Zone", "zone exit Probe", "probe exit Zone"}));
+}
+
+TEST_F(PhysicsTest, TriggerAgainstColliderWithoutRigidbodyReportsNothing) {
+    Events log;
+    Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true)->AddComponent<TriggerLog>(&log, "zone");
+    Box("Wall", {0.5f, 0, 0}, {1, 1, 1})->AddComponent<TriggerLog>(&log, "wall");
+    Box("OtherZone", {-0.5f, 0, 0}, {1, 1, 1}, 0, true)->AddComponent<TriggerLog>(&log, "other");
+    Step(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(physics->TriggerContactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, SolidBodyInStaticTriggerAndTriggerOnBodyAgainstWall) {
+    Events log;
+    Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true)->AddComponent<TriggerLog>(&log, "zone");
+    Node* car = Box("Car", {0, 0, 0});
+    AddBody(car, true)->SetUseGravity(false);
+    car->AddComponent<TriggerLog>(&log, "car");
+    // A trigger on a child of the body: both the child and the body node hear it.
+    Node* drill = Box("Drill", {0, 0, 3}, {1, 1, 1}, 0, true, car);
+    drill->AddComponent<TriggerLog>(&log, "drill");
+    Box("Wall", {0, 0, 3.5f}, {4, 4, 1});
+    Step();
+    EXPECT_EQ(log, (Events{"zone enter Car", "car enter Zone", "drill enter Wall", "car enter Wall"}));
+}
+
+TEST_F(PhysicsTest, LayerMatrixFiltersTriggers) {
+    Events log;
+    physics->SetLayerCollision(3, 4, false);
+    Box("Zone", {0, 0, 0}, {2, 2, 2}, 3, true)->AddComponent<TriggerLog>(&log, "zone");
+    Node* a = Sphere("OnFour", {0, 0, 0}, 0.5f, 4);
+    AddBody(a, true);
+    Node* b = Sphere("OnFive", {0, 0, 0}, 0.5f, 5);
+    AddBody(b, true);
+    Step();
+    EXPECT_EQ(log, (Events{"zone enter OnFive"}));
+}
+
+TEST(PhysicsTriggers, PairOrderIsTheSameEveryRun) {
+    auto run = [] {
+        World world;
+        world.AddSystem(std::make_unique<PhysicsWorld>(), system_order::Physics);
+        Scene& scene = world.Scenes().CreateScene("S");
+        std::vector<std::string> log;
+        for (int i = 0; i < 4; ++i) {
+            Node* z = scene.CreateRoot("Z" + std::to_string(i));
+            z->SetPosition({float(i), 0, 0});
+            z->AddComponent<BoxCollider>()->SetIsTrigger(true);
+            z->AddComponent<TriggerLog>(&log, z->Name());
+        }
+        for (int i = 0; i < 3; ++i) {
+            Node* b = scene.CreateRoot("B" + std::to_string(i));
+            b->SetPosition({0.5f + float(i), 0, 0});
+            b->AddComponent<SphereCollider>()->SetRadius(0.3f);
+            b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        }
+        world.Frame(Time::kFixedStep);
+        return log;
+    };
+    const auto first = run();
+    EXPECT_EQ(first, (Events{"Z0 enter B0", "Z1 enter B0", "Z1 enter B1", "Z2 enter B1", "Z2 enter B2",
+                          "Z3 enter B2"}));
+    EXPECT_EQ(run(), first);
+}
+
+TEST(PhysicsWithoutSystem, CollidersLogOnceAndDoNothing) {
+    LogCapture capture;
+    auto world = std::make_unique<World>();
+    Scene& scene = world->Scenes().CreateScene("S");
+    for (int i = 0; i < 3; ++i) {
+        Node* n = scene.CreateRoot("Crate");
+        n->AddComponent<BoxCollider>();
+        n->AddComponent<Rigidbody>();
+    }
+    world->Advance(0.1f);
+    EXPECT_EQ(capture.Count(ELogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("has no PhysicsWorld", ELogLevel::Error));
+    EXPECT_EQ(scene.Roots()[0]->Position(), Vec3(0, 0, 0));
+}
