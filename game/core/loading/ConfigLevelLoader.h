@@ -4,17 +4,20 @@
 // so whoever holds the returned pointer keeps a valid object meanwhile.
 #include <memory>
 
+#include "game/core/loading/ILevelData.h"
+
 #include "game/core/loading/ILevelLoader.h"
 
 namespace engine {
+class AssetCatalogue;
 class World;
-}
+} // namespace engine
 
 namespace game {
 
 class ConfigLevelLoader : public ILevelLoader {
 public:
-    explicit ConfigLevelLoader(engine::World& world) : _world(world) {}
+    ConfigLevelLoader(engine::World& world, engine::AssetCatalogue& catalogue) : _world(world), _catalogue(catalogue) {}
 
     engine::Task<ILevelData*> LoadLevel(const ILevelLoadData& levelLoadData) override;
     void SetRoot(engine::Node*) override {}
@@ -22,6 +25,7 @@ public:
 
 private:
     engine::World& _world;
+    engine::AssetCatalogue& _catalogue;
     std::unique_ptr<ILevelData> _loadedCopy;
 };
 

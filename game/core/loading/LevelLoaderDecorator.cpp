@@ -1,18 +1,19 @@
 #include "game/core/loading/LevelLoaderDecorator.h"
 
-#include "engine/di/Container.h"
+#include "engine/content/AssetCatalogue.h"
+#include "engine/di/Resolver.h"
 #include "engine/scene/World.h"
 #include "game/core/ILevelLoadData.h"
 
 namespace game {
 
-LevelLoaderDecorator::LevelLoaderDecorator(engine::World& world)
-    : configLevelLoader(std::make_unique<ConfigLevelLoader>(world)),
-      templateLevelLoader(std::make_unique<TemplateLevelLoader>(world)),
+LevelLoaderDecorator::LevelLoaderDecorator(engine::World& world, engine::AssetCatalogue& catalogue)
+    : configLevelLoader(std::make_unique<ConfigLevelLoader>(world, catalogue)),
+      templateLevelLoader(std::make_unique<TemplateLevelLoader>(world, catalogue)),
       sceneLevelLoader(std::make_unique<SceneLevelLoader>(world)) {}
 
 LevelLoaderDecorator::LevelLoaderDecorator(engine::Resolver& resolver)
-    : LevelLoaderDecorator(resolver.Resolve<engine::World>()) {}
+    : LevelLoaderDecorator(resolver.Resolve<engine::World>(), resolver.Resolve<engine::AssetCatalogue>()) {}
 
 engine::Task<ILevelData*> LevelLoaderDecorator::LoadLevel(const ILevelLoadData& levelLoadData) {
     switch (levelLoadData.LevelLoadType()) {

@@ -15,7 +15,7 @@ namespace game {
 
 class LevelLoaderDecorator : public ILevelLoader {
 public:
-    explicit LevelLoaderDecorator(engine::World& world);
+    LevelLoaderDecorator(engine::World& world, engine::AssetCatalogue& catalogue);
     explicit LevelLoaderDecorator(engine::Resolver& resolver);
 
     engine::Task<ILevelData*> LoadLevel(const ILevelLoadData& levelLoadData) override;

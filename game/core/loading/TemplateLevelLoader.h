@@ -3,14 +3,15 @@
 #include "game/core/loading/ILevelLoader.h"
 
 namespace engine {
+class AssetCatalogue;
 class World;
-}
+} // namespace engine
 
 namespace game {
 
 class TemplateLevelLoader : public ILevelLoader {
 public:
-    explicit TemplateLevelLoader(engine::World& world) : _world(world) {}
+    TemplateLevelLoader(engine::World& world, engine::AssetCatalogue& catalogue) : _world(world), _catalogue(catalogue) {}
 
     engine::Task<ILevelData*> LoadLevel(const ILevelLoadData& levelLoadData) override;
     void SetRoot(engine::Node* newRoot) override { root = newRoot; }
@@ -20,6 +21,7 @@ public:
 
 private:
     engine::World& _world;
+    engine::AssetCatalogue& _catalogue;
     engine::Node* root = nullptr;
     engine::Node* currentLevelObj = nullptr;
 };
