@@ -1,0 +1,136 @@
+#include "game/ui/UIManager.h"
+
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/scene/Node.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/IWindowTemplateLoader.h"
+#include "game/ui/WindowsAssociation.h"
+
+namespace game {
+
+namespace {
+std::string Name(EWindowType type) { return std::string(ToString(type)); }
+} // namespace
+
+void UIManager::DescribeFields(engine::FieldVisitor& f) {
+    f("windowContainer", windowContainer);
+    f("uiCamera", uiCamera);
+}
+
+void UIManager::Inject(engine::Resolver& r) {
+    if (!_loader) _loader = r.TryResolve<IWindowTemplateLoader>();
+    _container = dynamic_cast<engine::Container*>(&r);
+}
+
+void UIManager::Show(EWindowType type, std::shared_ptr<IBaseWindowData> data) {
+    if (showedWindows.count(type) || _loading.count(type)) {
+        engine::Log::Error("Try show " + Name(type) + " window, but this window already showing", this);
+        return;
+    }
+    const std::string* key = WindowsAssociation::Find(type);
+    if (!key) {
+        engine::Log::Error("No window template key for " + Name(type) + " window", this);
+        return;
+    }
+    if (!_loader) {
+        engine::Log::Error("Cant load " + Name(type) + " window: no window template loader is bound", this);
+        return;
+    }
+    _loading.insert(type);
+    std::weak_ptr<bool> alive = _alive;
+    _loader->LoadTemplate(*key, [this, alive, type, data = std::move(data)](const engine::Prefab* prefab) mutable {
+        if (alive.expired()) return;
+        OnTemplateLoaded(type, std::move(data), prefab);
+    });
+}
+
+engine::Node* UIManager::Instantiate(const engine::Prefab& prefab) {
+    engine::Node* parent = windowContainer ? windowContainer : &GetNode();
+    if (_container) return _container->Instantiate(prefab, parent);
+    std::string error;
+    std::unique_ptr<engine::Node> copy = prefab.Build(&error);
+    if (!copy) {
+        engine::Log::Error(error, this);
+        return nullptr;
+    }
+    return parent->AddChild(std::move(copy));
+}
+
+void UIManager::OnTemplateLoaded(EWindowType type, std::shared_ptr<IBaseWindowData> data, const engine::Prefab* prefab) {
+    _loading.erase(type);
+    if (!prefab) {
+        engine::Log::Error("Cant load " + Name(type) + " window", this);
+        return;
+    }
+    engine::Node* copy = Instantiate(*prefab);
+    if (!copy) {
+        engine::Log::Error("Cant load " + Name(type) + " window", this);
+        return;
+    }
+    BaseWindow* window = copy->GetComponent<BaseWindow>();
+    if (!window) {
+        engine::Log::Error(Name(type) + " window script not attached", this);
+        copy->Destroy(); // an unmanaged copy would stay on screen for good
+        return;
+    }
+    showedWindows[type] = window;
+    window->Show(std::move(data));
+}
+
+void UIManager::UpdateWindow(EWindowType type, std::shared_ptr<IBaseWindowData> data) {
+    if (BaseWindow* w = FindWindow(type)) w->UpdateWindow(std::move(data));
+}
+
+void UIManager::Hide(EWindowType type) {
+    BaseWindow* window = FindWindow(type);
+    if (!window) return;
+    window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
+    window->OnChangeShowState.Add(this, &UIManager::ProcessWindowChangeShowState);
+    window->Hide();
+}
+
+void UIManager::ProcessWindowChangeShowState(EWindowType type, bool isShow) {
+    if (isShow) return;
+    auto it = showedWindows.find(type);
+    if (it == showedWindows.end()) return;
+    BaseWindow* window = it->second;
+    showedWindows.erase(it);
+    window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
+    window->GetNode().Destroy();
+}
+
+bool UIManager::IsShow(EWindowType type) const { return showedWindows.count(type) != 0; }
+
+BaseWindow* UIManager::FindWindow(EWindowType type) const {
+    auto it = showedWindows.find(type);
+    return it == showedWindows.end() ? nullptr : it->second;
+}
+
+void UIManager::ForgetWindow(BaseWindow& window) {
+    for (auto it = showedWindows.begin(); it != showedWindows.end(); ++it)
+        if (it->second == &window) {
+            showedWindows.erase(it);
+            return;
+        }
+}
+
+void UIManager::OnDestroy() {
+    *_alive = false;
+    _alive.reset();
+    auto windows = std::move(showedWindows);
+    showedWindows.clear();
+    for (auto& [type, window] : windows) {
+        window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
+        window->ReleaseManager();
+        window->GetNode().Destroy();
+    }
+    _loading.clear();
+}
+
+} // namespace game
