@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/anim/ProceduralClips.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// Stands in for the window manager's behaviour: reports entries and exits.
+struct RecordingBehaviour : StateMachineBehaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s) override {
+        if (log) log->push_back(tag + ">" + std::string(s.name));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s) override {
+        if (log) log->push_back(tag + "<" + std::string(s.name));
+    }
+};
+
+// Hidden --ShowWindow--> Showing --exit time--> Shown --HideWindow--> Hiding --exit time--> Gone
+AnimatorController MakeWindowController() {
+    AnimatorController c;
+    c.AddParameter("ShowWindow", EAnimatorParameterType::Trigger);
+    c.AddParameter("HideWindow", EAnimatorParameterType::Trigger);
+    c.AddParameter("IsRunning", EAnimatorParameterType::Bool);
+    c.AddParameter("Speed", EAnimatorParameterType::Float).defaultFloat = 1;
+    AnimatorState& hidden = c.AddState("Hidden");
+    hidden.AddTransition("Showing").conditions.push_back({"ShowWindow", EConditionMode::If});
+    AnimatorState& showing = c.AddState("Showing");
+    showing.AddClip<PopInClip>().duration = 0.5f;
+    showing.speedParameter = "Speed";
+    auto& toShown = showing.AddTransition("Shown");
+    toShown.hasExitTime = true;
+    AnimatorState& shown = c.AddState("Shown");
+    shown.AddBehaviour<RecordingBehaviour>().tag = "shown";
+    shown.AddTransition("Hiding").conditions.push_back({"HideWindow", EConditionMode::If});
+    AnimatorState& hiding = c.AddState("Hiding");
+    hiding.AddClip<PopOutClip>().duration = 0.25f;
+    hiding.AddTransition("Gone").hasExitTime = true;
+    c.AddState("Gone").AddBehaviour<RecordingBehaviour>().tag = "gone";
+    std::string error;
+    EXPECT_TRUE(c.Resolve(&error)) << error;
+    return c;
+}
+
+struct AnimatorFixture : ::testing::Test {
+    World world;
+    Scene& scene = world.Scenes().CreateScene("Test");
+    AnimatorController controller = MakeWindowController();
+    std::vector<std::string> log;
+
+    Animator* Make(const char* name) {
+        Node* n = scene.CreateRoot(name);
+        auto* a = n->AddComponent<Animator>();
+        a->SetController(&controller);
+        for (auto* b : a->GetBehaviours<RecordingBehaviour>()) b->log = &log;
+        return a;
+    }
+};
+
+} // namespace
+
+TEST(AnimatorHash, IdsAreStableAndDistinct) {
+    static_assert(Animator::StringToHash("IsRunning") == Animator::StringToHash("IsRunning"));
+    const char* names[] = {"IsRunning", "IsDrilling", "heatLevel", "Destructed", "Enabled", "IdlePos", "Drive",
+                           "Dig", "IsFull", "Bouncing", "Slowdown", "ShowWindow", "HideWindow"};
+    for (const char* a : names)
+        for (const char* b : names)
+            if (std::string(a) != b) {
+                EXPECT_NE(Animator::StringToHash(a), Animator::StringToHash(b));
+            }
+}
+
+TEST_F(AnimatorFixture, ShowAndHideProtocolThroughBehaviours) {
+    Animator* a = Make("Window");
+    world.Frame(kDt);
+    EXPECT_TRUE(a->IsInState("Hidden"));
+    a->SetTrigger("ShowWindow");
+    world.Frame(kDt);
+    EXPECT_TRUE(a->IsInState("Showing"));
+    EXPECT_FALSE(a->GetBool("ShowWindow")) << "a trigger is consumed by the transition it fires";
+    EXPECT_TRUE(log.empty());
+    world.Advance(0.5f, kDt);
+    EXPECT_TRUE(a->IsInState("Shown"));
+    EXPECT_EQ(log, (std::vector<std::string>{"shown>Shown"}));
+    EXPECT_NEAR(a->GetNode().LocalScale().x, 1.0f, 1e-4f);
+    a->SetTrigger("HideWindow");
+    world.Advance(0.5f, kDt);
+    EXPECT_TRUE(a->IsInState("Gone"));
+    EXPECT_EQ(log, (std::vector<std::string>{"shown>Shown", "shown<Shown", "gone>Gone"}));
+    EXPECT_NEAR(a->GetNode().LocalScale().x, 0.0f, 1e-4f);
+}
+
+TEST_F(AnimatorFixture, SpeedScalesExitTime) {
+    struct Case {
+        float animatorSpeed, parameterSpeed;
+        int framesToShown;
+    };
+    for (Case c : {Case{1, 1, 31}, Case{2, 1, 16}, Case{1, 0.5f, 61}, Case{0, 1, -1}}) {
+        log.clear();
+        Animator* a = Make("W");
+        a->SetSpeed(c.animatorSpeed);
+        a->SetFloat("Speed", c.parameterSpeed);
+        world.Frame(kDt);
+        a->SetTrigger("ShowWindow");
+        world.Frame(kDt); // enters Showing
+        int frames = -1;
+        for (int i = 1; i <= 120 && frames < 0; ++i) {
+            world.Frame(kDt);
+            if (a->IsInState("Shown")) frames = i;
+        }
+        EXPECT_EQ(frames, c.framesToShown) << c.animatorSpeed << " x " << c.parameterSpeed;
+        a->GetNode().Destroy();
+    }
+}
+
+TEST_F(AnimatorFixture, EachAnimatorHasItsOwnBehaviours) {
+    Animator* a = Make("A");
+    Animator* b = Make("B");
+    auto ba = a->GetBehaviours<RecordingBehaviour>();
+    auto bb = b->GetBehaviours<RecordingBehaviour>();
+    ASSERT_EQ(ba.size(), 2u);
+    ASSERT_EQ(bb.size(), 2u);
+    EXPECT_NE(ba[0], bb[0]);
+    ba[0]->tag = "changed";
+    EXPECT_EQ(bb[0]->tag, "shown");
+}
+
+TEST_F(AnimatorFixture, BoolConditionsBothWaysAndUnknownParameterWarnsOnce) {
+    AnimatorController c;
+    c.AddParameter("IsRunning", EAnimatorParameterType::Bool);
+    c.AddState("Idle").AddTransition("Run").conditions.push_back({"IsRunning", EConditionMode::If});
+    c.AddState("Run").AddTransition("Idle").conditions.push_back({"IsRunning", EConditionMode::IfNot});
+    ASSERT_TRUE(c.Resolve());
+    Node* n = scene.CreateRoot("Figure");
+    auto* a = n->AddComponent<Animator>();
+    a->SetController(&c);
+    world.Frame(kDt);
+    a->SetBool("IsRunning", true);
+    world.Frame(kDt);
+    EXPECT_TRUE(a->IsInState("Run"));
+    a->SetBool("IsRunning", false);
+    world.Frame(kDt);
+    EXPECT_TRUE(a->IsInState("Idle"));
+
+    LogCapture capture;
+    a->SetFloat("Typo", 1);
+    a->SetFloat("Typo", 2);
+    EXPECT_EQ(capture.Count(ELogLevel::Warning), 1);
+    EXPECT_EQ(a->GetFloat("Typo"), 2.0f);
+}
+
+TEST_F(AnimatorFixture, ReenabledAnimatorStartsFromTheDefaultState) {
+    Animator* a = Make("W");
+    world.Frame(kDt);
+    a->SetTrigger("ShowWindow");
+    world.Advance(1.0f, kDt);
+    EXPECT_TRUE(a->IsInState("Shown"));
+    a->GetNode().SetActive(false);
+    a->GetNode().SetActive(true);
+    world.Frame(kDt);
+    EXPECT_TRUE(a->IsInState("Hidden"));
+}
+
+TEST(AnimatorControllerResolve, ReportsTheBadField) {
+    struct Case {
+        const char* what;
+        void (*build)(AnimatorController&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no states", [](AnimatorController&) {}, "at least one state"},
+        {"unknown target", [](AnimatorController& c) { c.AddState("A").AddTransition("B").hasExitTime = true; },
+         "unknown state 'B'"},
+        {"unknown parameter",
+         [](AnimatorController& c) {
+             c.AddState("A").AddTransition("A").conditions.push_back({"Nope", EConditionMode::If});
+         },
+         "unknown parameter 'Nope'"},
+        {"never-ending transition", [](AnimatorController& c) { c.AddState("A").AddTransition("A"); },
+         "needs conditions or an exit time"},
+        {"bad default",
+         [](AnimatorController& c) {
+             c.AddState("A");
+             c.defaultState = "Z";
+         },
+         "defaultState"},
+    };
+    for (const Case& k : cases) {
+        AnimatorController c;
+        k.build(c);
+        std::string error;
+        EXPECT_FALSE(c.Resolve(&error)) << k.what;
+        EXPECT_NE(error.find(k.expected), std::string::npos) << k.what << ": " << error;
+    }
+}
