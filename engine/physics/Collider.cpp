@@ -44,7 +44,8 @@ void Collider::SetCenter(const Vec3& center) {
 }
 
 void Collider::ShapeChanged() {
-    if (_record) _record->shapeDirty = true;
+    // Applied at once so queries made before the next step see the new shape.
+    if (_physics) _physics->ColliderShapeChanged(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

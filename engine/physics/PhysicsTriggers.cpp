@@ -179,8 +179,13 @@ void PhysicsBackend::EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool d
         auto valid = [&] { return FindRecord(e.id) == e.rec; };
         if (!valid()) continue;
         Collider& other = *e.rec->collider;
-        if (DeliverSide(other, BodyNode(e.rec->body), self, ETriggerEvent::Exit, valid))
+        // Same side order as every other event of the pair: lower id first.
+        if (rec.id < e.id) {
+            if (DeliverSide(self, selfBodyNode, other, ETriggerEvent::Exit, valid))
+                DeliverSide(other, BodyNode(e.rec->body), self, ETriggerEvent::Exit, valid);
+        } else if (DeliverSide(other, BodyNode(e.rec->body), self, ETriggerEvent::Exit, valid)) {
             DeliverSide(self, selfBodyNode, other, ETriggerEvent::Exit, valid);
+        }
     }
 }
 

@@ -62,6 +62,12 @@ size_t PhysicsWorld::TriggerContactCount() const { return _backend->pairs.size()
 void PhysicsWorld::AddCollider(Collider& c) { _backend->AddCollider(c); }
 void PhysicsWorld::RemoveCollider(Collider& c, bool deliverExits) { _backend->RemoveCollider(c, deliverExits); }
 void PhysicsWorld::ColliderChanged(Collider& c) { _backend->ColliderChanged(c); }
+void PhysicsWorld::ColliderShapeChanged(Collider& c) {
+    if (c._record) {
+        c._record->shapeDirty = true;
+        _backend->SyncCollider(*c._record, true);
+    }
+}
 void PhysicsWorld::AddBody(Rigidbody& rb) { _backend->AddBody(rb); }
 void PhysicsWorld::RemoveBody(Rigidbody& rb) { _backend->RemoveBody(rb); }
 void PhysicsWorld::BodyChanged(Rigidbody& rb) { _backend->BodyChanged(rb); }

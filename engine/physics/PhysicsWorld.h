@@ -78,7 +78,8 @@ private:
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider, bool deliverExits = true);
-    void ColliderChanged(Collider& collider); // shape or trigger flag
+    void ColliderChanged(Collider& collider); // trigger flag
+    void ColliderShapeChanged(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void BodyChanged(Rigidbody& body);        // kind, mass, gravity, drag, constraints

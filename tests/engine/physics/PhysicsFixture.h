@@ -34,6 +34,8 @@ struct TriggerLog : Component {
 
 // Usable on its own (several independent worlds in one test) or as a fixture.
 struct PhysicsScene {
+    // Declared before the world: teardown still delivers exits into it.
+    std::vector<std::string> log;
     World world;
     PhysicsWorld* physics = nullptr;
     Scene* scene = nullptr;

@@ -106,3 +106,4 @@ TEST_F(PhysicsTest, DisabledCollidersAreNotHit) {
     n->SetActive(false);
     EXPECT_FALSE(physics->Raycast({0, 5, 0}, {0, -1, 0}).has_value());
 }
+

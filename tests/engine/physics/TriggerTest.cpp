@@ -10,7 +10,6 @@ using Events = std::vector<std::string>;
 
 // A static trigger zone and a kinematic probe the test moves by hand.
 struct ZoneAndProbeScene : PhysicsScene {
-    Events log;
     Node* zone = nullptr;
     Node* probe = nullptr;
     ZoneAndProbeScene() {
@@ -63,13 +62,16 @@ TEST_F(ZoneAndProbe, EndingTheContactAnyWayGivesOneExit) {
         {"disable zone collider", [](ZoneAndProbeScene& t) { t.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
          {"zone exit Probe", "probe exit Zone"}},
         {"deactivate zone node", [](ZoneAndProbeScene& t) { t.zone->SetActive(false); }, {"probe exit Zone"}},
-        {"destroy zone node", [](ZoneAndProbeScene& t) { t.zone->Destroy(); }, {"probe exit Zone"}},
+        // Destruction waits for the end of the frame, after that frame's step.
+        {"destroy zone node", [](ZoneAndProbeScene& t) { t.zone->Destroy(); },
+         {"zone stay Probe", "probe stay Zone", "probe exit Zone"}},
         {"zone leaves trigger mode",
          [](ZoneAndProbeScene& t) { t.zone->GetComponent<BoxCollider>()->SetIsTrigger(false); },
          {"zone exit Probe", "probe exit Zone"}},
         {"disable probe collider", [](ZoneAndProbeScene& t) { t.probe->GetComponent<SphereCollider>()->SetEnabled(false); },
          {"zone exit Probe", "probe exit Zone"}},
-        {"destroy probe node", [](ZoneAndProbeScene& t) { t.probe->Destroy(); }, {"zone exit Probe"}},
+        {"destroy probe node", [](ZoneAndProbeScene& t) { t.probe->Destroy(); },
+         {"zone stay Probe", "probe stay Zone", "zone exit Probe"}},
         {"disable probe body", [](ZoneAndProbeScene& t) { t.probe->GetComponent<Rigidbody>()->SetEnabled(false); },
          {"zone exit Probe", "probe exit Zone"}},
     };
@@ -97,7 +99,6 @@ TEST_F(ZoneAndProbe, HandlerDisablingItsOwnColliderOnEnterGetsNoStay) {
 }
 
 TEST_F(PhysicsTest, TriggerAgainstColliderWithoutRigidbodyReportsNothing) {
-    Events log;
     Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true)->AddComponent<TriggerLog>(&log, "zone");
     Box("Wall", {0.5f, 0, 0}, {1, 1, 1})->AddComponent<TriggerLog>(&log, "wall");
     Box("OtherZone", {-0.5f, 0, 0}, {1, 1, 1}, 0, true)->AddComponent<TriggerLog>(&log, "other");
@@ -107,7 +108,6 @@ TEST_F(PhysicsTest, TriggerAgainstColliderWithoutRigidbodyReportsNothing) {
 }
 
 TEST_F(PhysicsTest, SolidBodyInStaticTriggerAndTriggerOnBodyAgainstWall) {
-    Events log;
     Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true)->AddComponent<TriggerLog>(&log, "zone");
     Node* car = Box("Car", {0, 0, 0});
     AddBody(car, true)->SetUseGravity(false);
@@ -121,7 +121,6 @@ TEST_F(PhysicsTest, SolidBodyInStaticTriggerAndTriggerOnBodyAgainstWall) {
 }
 
 TEST_F(PhysicsTest, LayerMatrixFiltersTriggers) {
-    Events log;
     physics->SetLayerCollision(3, 4, false);
     Box("Zone", {0, 0, 0}, {2, 2, 2}, 3, true)->AddComponent<TriggerLog>(&log, "zone");
     Node* a = Sphere("OnFour", {0, 0, 0}, 0.5f, 4);
@@ -134,10 +133,10 @@ TEST_F(PhysicsTest, LayerMatrixFiltersTriggers) {
 
 TEST(PhysicsTriggers, PairOrderIsTheSameEveryRun) {
     auto run = [] {
+        std::vector<std::string> log;
         World world;
         world.AddSystem(std::make_unique<PhysicsWorld>(), system_order::Physics);
         Scene& scene = world.Scenes().CreateScene("S");
-        std::vector<std::string> log;
         for (int i = 0; i < 4; ++i) {
             Node* z = scene.CreateRoot("Z" + std::to_string(i));
             z->SetPosition({float(i), 0, 0});
