@@ -226,6 +226,9 @@ void Animator::Tick(float dt) {
     if (state.speedParameterId) speed *= GetFloat(state.speedParameterId);
     _time += dt * speed;
     RefreshInfo();
+    // The pose of this frame first, so a clip's last frame is shown before an
+    // exit-time transition leaves it.
+    Sample();
 
     // One transition per update, any-state ones first; an any-state transition
     // into the current state would restart it every frame, so it is skipped.
@@ -247,7 +250,6 @@ void Animator::Tick(float dt) {
         Enter(fire->toIndex);
         return;
     }
-    Sample();
     const AnimatorStateInfo info = _info;
     StateRuntime& rt = _states[size_t(_current)];
     for (size_t k = 0; k < rt.behaviours.size(); ++k)

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimRegistration.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/AssetCatalogue.h"
+#include "engine/core/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentRegistration.h"
 #include "engine/scene/Node.h"
@@ -84,10 +85,16 @@ TEST_F(ContentFixture, BadControllersNameTheFileAndField) {
         AssetCatalogue catalogue(registry);
         const std::string key = "bad-animator-" + std::to_string(k++);
         catalogue.AddText(key, c.json, key + ".json");
-        std::string error;
-        EXPECT_EQ(catalogue.TryGet<AnimatorController>(key, &error), nullptr);
-        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
-        EXPECT_NE(error.find(key + ".json"), std::string::npos) << error;
+        // The catalogue logs field errors and keeps the asset; an unresolved
+        // controller then refuses to play (see the animator's own error).
+        LogCapture capture;
+        auto* controller = catalogue.TryGet<AnimatorController>(key);
+        ASSERT_NE(controller, nullptr);
+        bool named = false;
+        for (const auto& e : capture.Entries())
+            named |= e.level == ELogLevel::Error && e.message.find(c.expected) != std::string::npos &&
+                     e.message.find(key + ".json") != std::string::npos;
+        EXPECT_TRUE(named) << c.expected;
     }
 }
 

@@ -107,7 +107,7 @@ TEST_F(AnimatorFixture, SpeedScalesExitTime) {
         float animatorSpeed, parameterSpeed;
         int framesToShown;
     };
-    for (Case c : {Case{1, 1, 31}, Case{2, 1, 16}, Case{1, 0.5f, 61}, Case{0, 1, -1}}) {
+    for (Case c : {Case{1, 1, 30}, Case{2, 1, 15}, Case{1, 0.5f, 60}, Case{0, 1, -1}}) {
         log.clear();
         Animator* a = Make("W");
         a->SetSpeed(c.animatorSpeed);
