@@ -7,13 +7,10 @@
 #include "engine/render/MaterialProperty.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
-#include "game/core/GameDataModel.h"
-#include "game/core/ILevelController.h"
-#include "game/core/loading/ILevelData.h"
 #include "game/economy/GameConfig.h"
 #include "game/services/ObjectPool.h"
+#include "game/world/CurrentLevel.h"
 #include "game/world/LevelPlatformsConfig.h"
-#include "game/world/PlatformsController.h"
 #include "game/world/drop/BaseDropItem.h"
 
 namespace game {
@@ -36,13 +33,15 @@ void ApplyLook(engine::MeshRenderer* renderer, const engine::Material* material,
 }
 } // namespace
 
+const int PlatformFracturedData::DESTRUCTED_ANIM = engine::Animator::StringToHash("Destructed");
+
 void PlatformFracturedData::Enable() {
     if (parent) parent->SetActive(true);
-    if (animator) animator->SetBool("Destructed", true);
+    if (animator) animator->SetBool(DESTRUCTED_ANIM, true);
 }
 
 void PlatformFracturedData::Disable() {
-    if (animator) animator->SetBool("Destructed", false);
+    if (animator) animator->SetBool(DESTRUCTED_ANIM, false);
     if (parent) parent->SetActive(false);
 }
 
@@ -77,13 +76,7 @@ bool Platform::TriggerIsTrulyActive() const { return TriggerIsActive() && trigge
 
 // The island's configuration comes through the current level's data; both the
 // level data and the controller name the same asset.
-const LevelPlatformsConfig* Platform::CurrentConfig() const {
-    if (!_gameModel) return nullptr;
-    ILevelController* level = _gameModel->CurrentLevelController();
-    ILevelData* data = level ? level->LevelData() : nullptr;
-    PlatformsController* controller = data ? data->GetPlatformsController() : nullptr;
-    return controller ? controller->GetLevelPlatformsConfig() : nullptr;
-}
+const LevelPlatformsConfig* Platform::CurrentConfig() const { return CurrentLevelPlatformsConfig(_gameModel); }
 
 void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropItemType, int /*layerIdx*/,
                     const PlatformTierData& tierData) {
@@ -115,7 +108,9 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
     if (dropItemType != EDropItemType::None && _pool && _gameConfig) {
         const auto& itemData = _gameConfig->GetDropItemDataBy(dropItemType);
         if (itemData.baseDropTemplate) {
-            _dropItem = PoolGetDropItem(*_pool, itemData.baseDropTemplate.get(), GetNode().Parent());
+            _dropItem = _pool->GetOrCreate<BaseDropItem>(*itemData.baseDropTemplate, GetNode().Parent());
+        }
+        if (_dropItem) {
             if (dropItemType == EDropItemType::Default && config)
                 _dropItem->SetDropItemNormalMaterial(config->DefaultDropItemNormalMat());
             _dropItem->Init();

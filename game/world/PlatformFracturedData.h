@@ -14,6 +14,9 @@ class Node;
 namespace game {
 
 struct PlatformFracturedData {
+    // Animator id of the bool parameter "Destructed".
+    static const int DESTRUCTED_ANIM;
+
     engine::Node* parent = nullptr;
     engine::Animator* animator = nullptr;
     // Recoloured together with the block.

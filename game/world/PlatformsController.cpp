@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/content/Prefab.h"
 #include "engine/di/Resolver.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
 #include "game/services/ObjectPool.h"
@@ -13,7 +15,6 @@
 #include "game/world/PlatformBound.h"
 #include "game/world/PlatformsDropConfig.h"
 #include "game/world/PlatformsLayer.h"
-#include "game/world/PlatformTemplate.h"
 
 namespace game {
 
@@ -41,8 +42,12 @@ void PlatformsController::DescribeFields(engine::FieldVisitor& f) {
     f("levelPlatformsConfig", levelPlatformsConfig);
 }
 
+// The template is only data until copied: a detached copy (no hooks run) tells
+// its authored size once.
 void PlatformsController::Awake() {
-    if (const Platform* proto = PlatformTemplateComponent(platformTemplate.get())) platformSize = proto->Size();
+    if (!platformTemplate) return;
+    std::unique_ptr<engine::Node> probe = platformTemplate->Build();
+    if (const Platform* proto = probe ? probe->GetComponent<Platform>() : nullptr) platformSize = proto->Size();
 }
 
 void PlatformsController::SetData(const LevelPlatformsConfig* config) {
@@ -112,7 +117,8 @@ PlatformsLayer& PlatformsController::GenerateLayer(int layerIdx, int boundIdx, i
     const engine::Vec3 corner = bound.FURCorner();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            Platform* platform = PoolGetPlatform(*_pool, platformTemplate.get(), container);
+            Platform* platform = _pool->GetOrCreate<Platform>(*platformTemplate, container);
+            if (!platform) continue; // the pool logged why
             platform->SetPosition(platform_layout::PlatformPosition(corner, platformSize, c, r, idxInBound));
             layer.AddPlatform(platform);
         }

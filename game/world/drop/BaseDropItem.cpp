@@ -16,6 +16,8 @@ constexpr float kFloorProbeLength = 10.0f;
 constexpr float kLandingScatter = 0.75f;
 } // namespace
 
+const int BaseDropItem::EnabledKey = engine::Animator::StringToHash("Enabled");
+
 void BaseDropItem::SetIsSleeping(bool value) {
     _isSleeping = value;
     if (normalStateVisualObject) normalStateVisualObject->GetNode().SetActive(!value);
@@ -35,7 +37,7 @@ void BaseDropItem::MakeCarried() {
         rigidbody->SetIsKinematic(true);
         rigidbody->SetUseGravity(false);
     }
-    if (animator) animator->SetBool("Enabled", false);
+    if (animator) animator->SetBool(EnabledKey, false);
 }
 
 void BaseDropItem::UpdateSleepMaterial(const engine::Material* sleepMaterial) {
@@ -86,7 +88,7 @@ void BaseDropItem::DropOnGround() {
             rigidbody->SetUseGravity(true);
         }
         if (trigger) trigger->SetEnabled(true);
-        if (animator) animator->SetBool("Enabled", true);
+        if (animator) animator->SetBool(EnabledKey, true);
     });
 }
 

@@ -37,6 +37,9 @@ public:
     float dropDuration = 0.5f;
     float dropToFactoryDuration = 0.6f;
 
+    // Animator id of the bool parameter "Enabled".
+    static const int EnabledKey;
+
     EDropItemType GetItemType() const { return type; }
     bool IsSleeping() const { return _isSleeping; }
     void SetIsSleeping(bool value);

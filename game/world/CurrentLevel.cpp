@@ -1,0 +1,17 @@
+#include "game/world/CurrentLevel.h"
+
+#include "game/world/PlatformsController.h"
+
+namespace game {
+
+// The level data and the platforms controller name the same configuration asset;
+// the controller's is the one SetData replaces.
+const LevelPlatformsConfig* CurrentLevelPlatformsConfig(const GameDataModel* gameModel) {
+    if (!gameModel) return nullptr;
+    ILevelController* level = gameModel->CurrentLevelController();
+    ILevelData* data = level ? level->LevelData() : nullptr;
+    PlatformsController* controller = data ? data->GetPlatformsController() : nullptr;
+    return controller ? controller->GetLevelPlatformsConfig() : nullptr;
+}
+
+} // namespace game
