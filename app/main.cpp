@@ -1,8 +1,127 @@
+// The game window. Until the game's own boot path exists this shows a content
+// scene (the engine demo by default) through the engine's systems.
+//
+//   drillisles [--scene KEY] [--data-dir DIR] [--seed N]
+//   drillisles --screenshot out.png --frames N     (fixed 60 fps frame time, then exit)
+//   drillisles --bench-render [N]                  (frame-time figures of the renderer)
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRegistration.h"
+#include "engine/content/AssetCatalogue.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentRegistration.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/InputRouter.h"
+#include "engine/platform/LaunchOptions.h"
+#include "engine/platform/PlatformRegistration.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "drillisles: %s\n", message.c_str());
+    return 1;
+}
+
+// A fixed-step frame: screenshots and benchmarks must not depend on the clock.
+void FixedFrame(Application& app, World& world, RenderSystem& rs) {
+    app.PumpEvents();
+    rs.SetViewportSize(app.DrawableSize());
+    DeliverInput(app.Input(), world);
+    world.Frame(1.0f / 60.0f);
+    rs.FinishFrame();
+}
+
+int BenchRender(Application& app, World& world, RenderSystem& rs, int frames) {
+    Image probe;
+    // Warm up: shaders, buffers and the first shadow map.
+    for (int i = 0; i < 10; ++i) FixedFrame(app, world, rs);
+    std::vector<double> ms;
+    ms.reserve(size_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        FixedFrame(app, world, rs);
+        rs.ReadPixels(probe); // waits until the GPU (llvmpipe) has really finished
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        app.Present();
+    }
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms) sum += v;
+    const RenderStats& s = rs.Stats();
+    std::printf("renderer: %s\n", rs.Backend().Description().c_str());
+    std::printf("viewport: %dx%d, renderers %u, box faces drawn %u (hidden %u), meshes %u, transparent %u\n",
+                rs.ViewportSize().x, rs.ViewportSize().y, s.renderers, s.facesDrawn, s.facesHidden, s.meshInstances,
+                s.transparentInstances);
+    std::printf("frame ms over %d frames (includes the pixel read-back): mean %.2f, median %.2f, p95 %.2f\n", frames,
+                sum / double(ms.size()), ms[ms.size() / 2], ms[size_t(double(ms.size()) * 0.95)]);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::printf("%s: window shell not built yet\n", engine::ProductName());
+    std::string error;
+    auto options = LaunchOptions::Parse(argc, argv, error);
+    if (!options) return Fail(error);
+
+    const std::string dataDir = DataFolder::Resolve(options->dataDir);
+    if (!DataFolder::Ensure(dataDir, &error)) return Fail(error);
+
+    ApplicationConfig config;
+    config.title = ProductName();
+    config.hidden = options->hidden || !options->screenshot.empty() || options->benchRenderFrames > 0;
+    Application app;
+    if (!app.Init(config, &error)) return Fail(error);
+    auto backend = app.CreateRenderBackend(&error);
+    if (!backend) return Fail("the renderer could not start: " + error);
+
+    ComponentRegistry registry;
+    RegisterContentTypes(registry);
+    RegisterCameraComponents(registry);
+    RegisterRenderComponents(registry);
+    RegisterPlatformComponents(registry);
+    AssetCatalogue catalogue(registry);
+    catalogue.Scan(DRILL_CONTENT_DIR);
+
+    World world(options->seed);
+    world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+    RenderSystem& rs = world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
+    rs.SetViewportSize(app.DrawableSize());
+    world.Scenes().SetSource(&catalogue.SceneSource());
+
+    const std::string scene = options->scene.empty() ? "demo" : options->scene;
+    if (!world.Scenes().LoadScene(scene, ELoadSceneMode::Single, &error))
+        return Fail("cannot show scene '" + scene + "': " + error);
+
+    if (options->benchRenderFrames > 0) return BenchRender(app, world, rs, options->benchRenderFrames);
+
+    if (!options->screenshot.empty()) {
+        for (int i = 0; i < options->frames; ++i) FixedFrame(app, world, rs);
+        Image image;
+        if (!rs.ReadPixels(image)) return Fail("no picture to save (the renderer drew nothing)");
+        if (!WritePng(options->screenshot, image, &error)) return Fail(error);
+        std::printf("%s: %dx%d after %d frames\n", options->screenshot.c_str(), image.width, image.height,
+                    options->frames);
+        return 0;
+    }
+
+    int framesLeft = options->frames;
+    app.Run(world, &rs, [&] { return framesLeft < 0 || --framesLeft > 0; });
+    world.Shutdown();
     return 0;
 }

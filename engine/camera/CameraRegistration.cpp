@@ -1,6 +1,5 @@
 #include "engine/camera/CameraRegistration.h"
 
-#if __has_include("engine/content/ComponentRegistry.h")
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/ComponentRegistry.h"
@@ -11,4 +10,3 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
     registry.Register<VirtualCamera>("VirtualCamera");
 }
 } // namespace engine
-#endif

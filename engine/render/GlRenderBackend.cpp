@@ -50,6 +50,7 @@ public:
 
     bool Init(std::string& error);
     void Draw(const RenderFrame& frame, const MeshLibrary& meshes) override;
+    void Finish(const DrawList& overlay) override;
     bool ReadPixels(Image& out) override;
     TextureId CreateTexture(int width, int height, ETextureFormat format, const uint8_t* pixels) override;
     void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
@@ -410,7 +411,15 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glDisable(GL_BLEND);
     }
 
-    if (frame.overlay && !frame.overlay->Empty()) DrawOverlay(*frame.overlay, size);
+}
+
+void GlRenderBackend::Finish(const DrawList& overlay) {
+    const IVec2 size = _targetSize;
+    if (size.x <= 0) return;
+    glBindVertexArray(_vao);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glViewport(0, 0, size.x, size.y);
+    if (!overlay.Empty()) DrawOverlay(overlay, size);
 
     // Resolve into our own single-sample picture (screenshots read it), then show it.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);

@@ -165,8 +165,9 @@ void main() {
         float wrap = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
         float shadow = ShadowTerm();
         float direct = wrap * (1.0 - uShadowStrength * (1.0 - shadow));
-        vec3 ambient = mix(uGround, uSkyTop, n.y * 0.5 + 0.5) * uAmbient;
-        color = base * (ambient + uLightColor * direct * 0.8);
+        // Ambient from the pale horizon rather than the deep sky blue keeps colours true.
+        vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.25), n.y * 0.5 + 0.5) * uAmbient;
+        color = base * (ambient + uLightColor * direct * 0.85);
         if (shader == 3) {
             float fresnel = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 3.0);
             color = mix(color, uSkyHorizon, fresnel * 0.6);

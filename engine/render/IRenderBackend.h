@@ -21,7 +21,10 @@ enum class ETextureFormat : int32_t {
 class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
+    // The 3D view of the frame.
     virtual void Draw(const RenderFrame& frame, const MeshLibrary& meshes) = 0;
+    // The screen overlay on top, then the frame is complete (readable and shown).
+    virtual void Finish(const DrawList& overlay) = 0;
     // The last frame drawn, top row first. False when there is none (null backend).
     virtual bool ReadPixels(Image& out) = 0;
     virtual TextureId CreateTexture(int width, int height, ETextureFormat format, const uint8_t* pixels) = 0;
@@ -35,6 +38,7 @@ public:
 class NullRenderBackend : public IRenderBackend {
 public:
     void Draw(const RenderFrame&, const MeshLibrary&) override { ++_frames; }
+    void Finish(const DrawList&) override {}
     bool ReadPixels(Image&) override { return false; }
     TextureId CreateTexture(int, int, ETextureFormat, const uint8_t*) override { return ++_nextTexture; }
     void UpdateTexture(TextureId, int, int, const uint8_t*) override {}

@@ -61,7 +61,6 @@ struct RenderFrame {
     // Transparent meshes, back to front; runs of one mesh share a batch.
     std::vector<GpuInstance> transparent;
     std::vector<MeshBatch> transparentBatches;
-    const DrawList* overlay = nullptr;
 
     void Clear();
 };

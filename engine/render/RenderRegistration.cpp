@@ -1,6 +1,5 @@
 #include "engine/render/RenderRegistration.h"
 
-#if __has_include("engine/content/ComponentRegistry.h")
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
@@ -14,4 +13,3 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.RegisterAsset<Material>("Material");
 }
 } // namespace engine
-#endif

@@ -22,7 +22,6 @@ void RenderFrame::Clear() {
     shadowBatches.clear();
     transparent.clear();
     transparentBatches.clear();
-    overlay = nullptr;
 }
 
 namespace {
@@ -283,7 +282,15 @@ void RenderSystem::Collect(Camera* camera) {
     ToBatches(_sortScratch, _frame.transparent, _frame.transparentBatches, false);
 }
 
+void RenderSystem::FinishFrame() {
+    if (!_pendingFinish) return;
+    _pendingFinish = false;
+    _backend->Finish(_overlay);
+    _overlay.Clear();
+}
+
 void RenderSystem::Render(World& world) {
+    FinishFrame();
     _frame.Clear();
     Camera* camera = nullptr;
     if (auto* brain = world.FindSystem<CameraBrain>()) camera = brain->MainCamera();
@@ -306,9 +313,8 @@ void RenderSystem::Render(World& world) {
     }
     BuildLighting(world, camera);
     Collect(camera);
-    _frame.overlay = &_overlay;
     _backend->Draw(_frame, _meshes);
-    _overlay.Clear();
+    _pendingFinish = true;
 }
 
 } // namespace engine

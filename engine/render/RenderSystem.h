@@ -49,6 +49,10 @@ public:
     ~RenderSystem() override;
 
     void Render(World& world) override;
+    // Draws the overlay over the rendered view and completes the picture. The
+    // application calls it after World::Frame, so UI drawn in any system's
+    // Render phase makes it; a frame left unfinished is finished by the next Render.
+    void FinishFrame();
 
     void SetBackend(std::unique_ptr<IRenderBackend> backend);
     IRenderBackend& Backend() { return *_backend; }
@@ -68,8 +72,11 @@ public:
     }
     void DestroyTexture(TextureId id) { _backend->DestroyTexture(id); }
 
-    // The last frame as pixels (false headless).
-    bool ReadPixels(Image& out) { return _backend->ReadPixels(out); }
+    // The last finished frame as pixels (false headless).
+    bool ReadPixels(Image& out) {
+        FinishFrame();
+        return _backend->ReadPixels(out);
+    }
     const RenderStats& Stats() const { return _stats; }
     const RenderFrame& LastFrame() const { return _frame; }
     MeshLibrary& Meshes() { return _meshes; }
@@ -117,6 +124,7 @@ private:
     RenderStats _stats;
     RenderFrame _frame;
     IVec2 _viewport{540, 960};
+    bool _pendingFinish = false;
 
     // Scratch kept between frames so a steady frame does not allocate.
     std::vector<Candidate> _candidates;

@@ -1,0 +1,74 @@
+#include "engine/platform/LaunchOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+template <class T> bool ParseNumber(std::string_view text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+} // namespace
+
+std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
+    LaunchOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + ": missing value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return std::nullopt;
+            o.scene = v;
+        } else if (arg == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        } else if (arg == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 1) {
+                error = std::string("--frames: expected a whole number of at least 1, got '") + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, o.seed)) {
+                error = std::string("--seed: expected a non-negative whole number, got '") + v + "'";
+                return std::nullopt;
+            }
+            o.seedGiven = true;
+        } else if (arg == "--bench-render") {
+            o.benchRenderFrames = 300;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                if (!ParseNumber(std::string_view(argv[i + 1]), o.benchRenderFrames) || o.benchRenderFrames < 1) {
+                    error = std::string("--bench-render: expected a frame count, got '") + argv[i + 1] + "'";
+                    return std::nullopt;
+                }
+                ++i;
+            }
+        } else if (arg == "--hidden") {
+            o.hidden = true;
+        } else {
+            error = "unknown option '" + std::string(arg) +
+                    "' (options: --scene KEY, --data-dir DIR, --screenshot FILE, --frames N, --seed N, --bench-render [N])";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
+    return o;
+}
+
+} // namespace engine
