@@ -132,6 +132,7 @@ void PhysicsBackend::AddProxy(ColliderRecord& rec) {
     // Asleep as far as Bullet is concerned: the sync refreshes the bounds when the node moves.
     rec.proxy.forceActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&rec.proxy, kGroup, kMask);
+    ++addedSinceOptimize;
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
 }
 

@@ -114,6 +114,7 @@ struct PhysicsBackend {
     std::vector<ColliderRecord*> triggers;                   // id order
     std::vector<std::unique_ptr<BodyRecord>> bodies;         // id order
     uint64_t nextId = 1;
+    int addedSinceOptimize = 0; // proxies added since the broadphase trees were rebuilt
 
     // Trigger contacts of the last step, sorted; and scratch for the next.
     std::vector<TriggerPair> pairs;

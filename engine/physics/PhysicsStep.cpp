@@ -113,6 +113,11 @@ void PhysicsBackend::SyncAll() {
 void PhysicsBackend::Step(float dt) {
     if (!(dt > 0)) return;
     SyncAll();
+    // Trees grown one insert at a time (a level being built) answer queries slowly.
+    if (addedSinceOptimize > 256) {
+        broadphase.optimize();
+        addedSinceOptimize = 0;
+    }
     // One fixed step of exactly dt, no interpolation: same inputs, same results.
     world.stepSimulation(dt, 0, dt);
     for (size_t i = 0; i < bodies.size(); ++i) {
