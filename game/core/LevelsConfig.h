@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Asset.h"
+#include "game/core/BaseInjectableConfig.h"
 #include "engine/content/FieldVisitor.h"
 #include "game/core/ILevelLoadData.h"
 
@@ -103,7 +103,7 @@ class SceneLevelsConfig : public TypedLevelsConfig<SceneLevelLoadData> {};
 class TemplateLevelsConfig : public TypedLevelsConfig<TemplateLevelLevelLoadData> {};
 class ConfigLevelsConfig : public TypedLevelsConfig<ConfigLevelLevelLoadData> {};
 
-class LevelsConfig : public engine::Asset {
+class LevelsConfig : public BaseInjectableConfig {
 public:
     const SceneLevelsConfig& sceneLevelsConfig() const { return _sceneLevelsConfig; }
     const ConfigLevelsConfig& configLevelsConfig() const { return _configLevelsConfig; }

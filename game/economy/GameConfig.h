@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Asset.h"
+#include "game/core/BaseInjectableConfig.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Curve.h"
@@ -15,7 +15,7 @@
 
 namespace game {
 
-class GameConfig : public engine::Asset {
+class GameConfig : public BaseInjectableConfig {
 public:
     const engine::AssetRef<engine::Prefab>& StickmanPlayerPref() const { return stickmanPlayerPref; }
     CarTierData GetCarTierData() const { return carTierData; } // by value, as callers expect a copy

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Asset.h"
+#include "game/core/BaseInjectableConfig.h"
 #include "engine/content/FieldVisitor.h"
 #include "game/economy/CarSkinPerLeveConfig.h"
 #include "game/economy/SkinData.h"
 
 namespace game {
 
-class SkinConfig : public engine::Asset {
+class SkinConfig : public BaseInjectableConfig {
 public:
     const std::vector<SkinData>& PlayerSkinsData() const { return playerSkinsData; }
     const std::vector<CarSkinPerLeveConfig>& CarSkinsPerLevels() const { return carSkinsPerLevels; }

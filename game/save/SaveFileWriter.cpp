@@ -81,7 +81,7 @@ void SaveFileWriter::Write(const std::filesystem::path& file, std::string_view t
         if (::rename(file.c_str(), BackupPath(file).c_str()) != 0) Fail(file, "cannot keep the previous copy", errno);
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) Fail(file, "cannot replace", errno);
-    if (_options.syncToDisk) SyncFolder(file.parent_path());
+    if (_options.syncToDisk && _options.syncFolder) SyncFolder(file.parent_path());
 }
 
 } // namespace game

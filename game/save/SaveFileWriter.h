@@ -16,8 +16,14 @@ public:
 };
 
 struct SaveWriteOptions {
-    // fsync the file and its folder. Off only for benchmarks and tools.
+    // fsync the new file before it replaces the old one, so the name never
+    // points at unwritten data. Off only for benchmarks and tools.
     bool syncToDisk = true;
+    // Also fsync the folder after the rename. That only decides whether the
+    // newest or the previous complete copy survives a power cut, and it waits
+    // for a journal commit (0.1 ms idle, up to ~10 ms on a busy ext4 disk), so
+    // it is off by default.
+    bool syncFolder = false;
     // Test seam: runs after the temporary file is complete and before any
     // rename; throwing here stands for a crash at the worst moment.
     std::function<void(const std::filesystem::path& temporaryFile)> beforeReplace;

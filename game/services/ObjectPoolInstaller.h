@@ -1,7 +1,7 @@
 #pragma once
 // Binds the one ObjectPool, taken from a new copy of `poolTemplate` (an empty
 // node with an ObjectPool component).
-#include "engine/content/Asset.h"
+#include "game/core/BaseInstaller.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
 
@@ -11,10 +11,10 @@ class Container;
 
 namespace game {
 
-class ObjectPoolInstaller : public engine::Asset {
+class ObjectPoolInstaller : public BaseInstaller {
 public:
     void DescribeFields(engine::FieldVisitor& f) override { f("poolTemplate", poolTemplate); }
-    void InstallBindings(engine::Container& container) const;
+    void InstallBindings(engine::Container& container) const override;
 
     engine::AssetRef<engine::Prefab> poolTemplate;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Binds IVibrationManager to one VibrationManager. The rumble device, when the
 // platform offers one, is taken from the container (IRumbleDevice).
-#include "engine/content/Asset.h"
+#include "game/core/BaseInstaller.h"
 
 namespace engine {
 class Container;
@@ -9,9 +9,9 @@ class Container;
 
 namespace game {
 
-class VibrationInstaller : public engine::Asset {
+class VibrationInstaller : public BaseInstaller {
 public:
-    void InstallBindings(engine::Container& container) const;
+    void InstallBindings(engine::Container& container) const override;
 };
 
 } // namespace game
