@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -160,6 +161,10 @@ struct PhysicsBackend {
     void DeliverTriggerEvents();
     // Ends every contact of `rec` (already out of the simulation) with exits.
     void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver);
+
+    // ---- Overlap tests (PhysicsOverlap.cpp) ----
+    // Whether object `a` (a proxy or a query shape) overlaps the proxy of `b`.
+    bool Overlaps(btCollisionObject& a, EColliderShape shapeA, const Vec3& dimsA, const ColliderRecord& b);
 
     // ---- Queries (PhysicsQueries.cpp) ----
     float RayReach(const btVector3& from) const;

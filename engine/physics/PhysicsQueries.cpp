@@ -151,20 +151,17 @@ struct ClosestShapeRay : btBroadphaseRayCallback {
     }
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* query = nullptr;
+struct OverlapCandidates : btBroadphaseAabbCallback {
+    PhysicsBackend* backend = nullptr;
+    btCollisionObject* query = nullptr;
+    Vec3 half{0};
     LayerMask mask = kAllLayers;
     std::vector<const ColliderRecord*> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    bool process(const btBroadphaseProxy* proxy) override {
         const ColliderRecord* rec = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return rec && (LayerBit(rec->layer) & mask);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() >= 0) return 0; // touching within Bullet's margin is not overlapping
-        const btCollisionObject* o = w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (const ColliderRecord* rec = ColliderOf(o); rec && (hits.empty() || hits.back() != rec)) hits.push_back(rec);
-        return 0;
+        if (rec && (LayerBit(rec->layer) & mask) && backend->Overlaps(*query, EColliderShape::Box, half, *rec))
+            hits.push_back(rec);
+        return true;
     }
 };
 
@@ -217,10 +214,14 @@ void PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const
     query.setCollisionShape(&box);
     query.setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(center)));
     query.setUserPointer(&gQueryTag);
-    OverlapCallback cb;
+    OverlapCandidates cb;
+    cb.backend = _backend.get();
     cb.query = &query;
+    cb.half = half;
     cb.mask = layerMask;
-    _backend->world.contactTest(&query, cb);
+    btVector3 mn, mx;
+    box.getAabb(query.getWorldTransform(), mn, mx);
+    _backend->broadphase.aabbTest(mn, mx, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto* a, auto* b) { return a->id < b->id; });
     cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
     out.reserve(cb.hits.size());

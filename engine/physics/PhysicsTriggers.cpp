@@ -13,35 +13,25 @@ namespace {
 
 enum class ETriggerEvent : int32_t { Enter = 0, Stay = 1, Exit = 2 };
 
-struct TriggerContactCallback : btCollisionWorld::ContactResultCallback {
+struct TriggerCandidates : btBroadphaseAabbCallback {
+    PhysicsBackend* backend = nullptr;
     ColliderRecord* self = nullptr;
     std::vector<TriggerPair>* out = nullptr;
-    const ColliderRecord* last = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* tag = static_cast<const ProxyTag*>(obj->getUserPointer());
-        if (!tag || tag->kind != EProxyKind::Collider) return false;
-        auto* other = static_cast<const ColliderRecord*>(tag);
-        if (other == self) return false;
-        if (!self->body && !other->body) return false; // nothing moves: no contact to report
-        if (self->body == other->body) return false;   // parts of one body
-        if (other->isTrigger && other->id < self->id) return false; // found by that trigger's own test
-        return self->matrix->Collides(self->layer, other->layer);
-    }
-
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        // Bullet also reports near misses within its margin; only overlaps count.
-        if (cp.getDistance() >= 0) return 0;
-        const btCollisionObject* o =
-            w0->getCollisionObject() == &self->proxy ? w1->getCollisionObject() : w0->getCollisionObject();
-        auto* other = static_cast<ColliderRecord*>(static_cast<ProxyTag*>(o->getUserPointer()));
-        if (other == last) return 0;
-        last = other;
+        auto* tag = static_cast<ProxyTag*>(obj->getUserPointer());
+        if (!tag || tag->kind != EProxyKind::Collider) return true;
+        auto* other = static_cast<ColliderRecord*>(tag);
+        if (other == self) return true;
+        if (!self->body && !other->body) return true;                  // nothing moves: no contact to report
+        if (self->body == other->body) return true;                    // parts of one body
+        if (other->isTrigger && other->id < self->id) return true;     // found by that trigger's own test
+        if (!self->matrix->Collides(self->layer, other->layer)) return true;
+        if (!backend->Overlaps(self->proxy, self->collider->Shape(), self->dims, *other)) return true;
         if (self->id < other->id) out->push_back({self, other, false});
         else out->push_back({other, self, false});
-        return 0;
+        return true;
     }
 };
 
@@ -79,12 +69,14 @@ bool DeliverSide(Collider& self, Node* bodyNode, Collider& other, ETriggerEvent 
 
 void PhysicsBackend::FindTriggerContacts() {
     found.clear();
-    TriggerContactCallback cb;
+    TriggerCandidates cb;
+    cb.backend = this;
     cb.out = &found;
     for (ColliderRecord* t : triggers) {
+        const btBroadphaseProxy* handle = t->proxy.getBroadphaseHandle();
+        if (!handle) continue;
         cb.self = t;
-        cb.last = nullptr;
-        world.contactTest(&t->proxy, cb);
+        broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, cb);
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end(), SamePair), found.end());
