@@ -1,8 +1,171 @@
+// The headless runner: boots the game exactly like the window does, with the
+// null renderer and a fixed frame time, runs a number of simulated seconds as
+// fast as it can and prints one summary line. Logs go to stderr.
+//
+//   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
 
-#include "engine/Engine.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "game/GameTypes.h"
+#include "game/core/GameBoot.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]\n"
+    "  --data-dir DIR     folder for saves (default: the user's data folder)\n"
+    "  --seconds S        simulated seconds to run (default 5)\n"
+    "  --fps N            frames per simulated second, 1 to 1000 (default 60)\n"
+    "  --seed N           random seed, a whole number (default 24301)\n"
+    "  --scene KEY        content key of the scene to start in (default: as configured)\n"
+    "  --content-dir DIR  content folder (default: the source tree's content/)\n";
+
+struct SimOptions {
+    std::string dataDir;
+    std::string contentDir = DRILL_CONTENT_DIR;
+    std::string scene;
+    double seconds = 5;
+    int fps = 60;
+    uint64_t seed = 0x5eed;
+};
+
+std::optional<double> ParseSeconds(const std::string& s) {
+    try {
+        size_t used = 0;
+        const double v = std::stod(s, &used);
+        if (used != s.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+        return v;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<uint64_t> ParseWhole(const std::string& s) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    try {
+        return std::stoull(s);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Nullopt with `error` set when the arguments are not usable.
+std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool& help) {
+    SimOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return o;
+        }
+        const bool known = arg == "--data-dir" || arg == "--seconds" || arg == "--fps" || arg == "--seed" ||
+                           arg == "--scene" || arg == "--content-dir";
+        if (!known) {
+            error = "unknown argument '" + arg + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = arg + ": expected a value";
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--data-dir") {
+            o.dataDir = value;
+        } else if (arg == "--content-dir") {
+            o.contentDir = value;
+        } else if (arg == "--scene") {
+            o.scene = value;
+        } else if (arg == "--seconds") {
+            auto v = ParseSeconds(value);
+            if (!v) {
+                error = "--seconds: expected a non-negative number, got '" + value + "'";
+                return std::nullopt;
+            }
+            o.seconds = *v;
+        } else if (arg == "--fps") {
+            auto v = ParseWhole(value);
+            if (!v || *v < 1 || *v > 1000) {
+                error = "--fps: expected a whole number from 1 to 1000, got '" + value + "'";
+                return std::nullopt;
+            }
+            o.fps = int(*v);
+        } else if (arg == "--seed") {
+            auto v = ParseWhole(value);
+            if (!v) {
+                error = "--seed: expected a whole number, got '" + value + "'";
+                return std::nullopt;
+            }
+            o.seed = *v;
+        }
+    }
+    return o;
+}
+
+int Run(const SimOptions& o) {
+    std::string error;
+    const std::string dataDir = engine::DataFolder::Resolve(o.dataDir);
+    if (!engine::DataFolder::Ensure(dataDir, &error)) {
+        std::fprintf(stderr, "drillisles-sim: %s\n", error.c_str());
+        return 1;
+    }
+
+    game::GameBootOptions boot;
+    boot.contentDir = o.contentDir;
+    boot.dataDir = dataDir;
+    boot.scene = o.scene;
+    boot.seed = o.seed;
+    boot.headless = true;
+    boot.registerTypes = game::RegisterGameTypes;
+    boot.beforeInstall = [](engine::World& world, engine::Container&) {
+        world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
+        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer); // null backend
+    };
+    game::GameBoot game(std::move(boot));
+    if (!game.Start(&error)) {
+        std::fprintf(stderr, "drillisles-sim: %s\n", error.c_str());
+        return 1;
+    }
+
+    const float frameTime = 1.0f / float(o.fps);
+    const long frames = std::lround(o.seconds * o.fps);
+    engine::World& world = game.GetWorld();
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < frames; ++i) world.Frame(frameTime);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf("simulated %.3f s in %.3f s wall, %ld frames\n", double(frames) / o.fps, wall, frames);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::printf("%s: window shell not built yet\n", engine::ProductName());
-    return 0;
+    std::string error;
+    bool help = false;
+    const auto options = Parse(argc, argv, error, help);
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!options) {
+        std::fprintf(stderr, "drillisles-sim: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    try {
+        return Run(*options);
+    } catch (const std::exception& e) {
+        // A container or content error that escaped a frame: say what, not crash silently.
+        std::fprintf(stderr, "drillisles-sim: error: %s\n", e.what());
+        return 1;
+    }
 }

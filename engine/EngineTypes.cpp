@@ -5,6 +5,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/platform/PlatformRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 
@@ -18,6 +19,7 @@ void RegisterEngineTypes(ComponentRegistry& registry) {
     RegisterCameraComponents(registry);
     RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
+    RegisterPlatformComponents(registry);
 }
 
 } // namespace engine

@@ -42,6 +42,14 @@ void Container::SetInstance(di_detail::Provider& p, void* instance) {
     _created.push_back(&p);
 }
 
+ScopeBinder Container::BindInstance(const std::type_info& type, void* instance) {
+    if (!instance) throw std::logic_error("BindInstance<" + TypeName(type) + ">: the instance is null");
+    di_detail::Provider& p = AddProvider(TypeName(type), nullptr, nullptr);
+    SetInstance(p, instance);
+    AddContract(type, p, [](void* raw) { return raw; });
+    return ScopeBinder(p);
+}
+
 void Container::AddContract(const std::type_info& contract, di_detail::Provider& p, void* (*cast)(void*)) {
     _contracts[std::type_index(contract)].push_back({&p, cast});
 }

@@ -118,6 +118,11 @@ public:
     // roles (IInitializable, ITickable) it implements.
     template <class Concrete, class... Interfaces> ScopeBinder BindInterfacesAndSelfTo();
 
+    // Binds `instance` (not owned), which points at an object of exactly
+    // `type`, under that type: for bindings chosen at run time, such as
+    // configuration assets bound by their concrete class.
+    ScopeBinder BindInstance(const std::type_info& type, void* instance);
+
     // Injects `object` (a component, or anything with Inject(Resolver&)) at the
     // end of installation, before any Initialize; at once when installation is over.
     template <class T> void QueueForInject(T& object);

@@ -1,0 +1,24 @@
+#include "game/GameTypes.h"
+
+#include "game/core/CoreRegistration.h"
+#include "game/economy/ConfigRegistration.h"
+#include "game/services/ServicesRegistration.h"
+#include "game/ui/UiRegistration.h"
+#include "game/ui/loading/LoadingWindowRegistration.h"
+#include "game/vehicle/input/InputRegistration.h"
+#include "game/world/WorldRegistration.h"
+
+namespace game {
+
+// One line per module; a new module adds its registration function here.
+void RegisterGameTypes(engine::ComponentRegistry& registry) {
+    RegisterServicesTypes(registry);
+    RegisterCoreTypes(registry);
+    RegisterConfigTypes(registry);
+    RegisterWorldComponents(registry);
+    RegisterInputComponents(registry);
+    RegisterUiComponents(registry);
+    RegisterLoadingWindowComponents(registry);
+}
+
+} // namespace game
