@@ -34,11 +34,10 @@ GameStateMachine::GameStateMachine(GameStateMachineConfig* config) : stateMachin
 GameStateMachine::GameStateMachine(engine::Resolver& resolver)
     : stateMachineConfig(resolver.TryResolve<GameStateMachineConfig>()) {}
 
-void GameStateMachine::Initialize() {
-    if (!SessionData::LoadFromLoading) Init();
-}
+void GameStateMachine::Initialize() { startPending = true; }
 
 void GameStateMachine::Init() {
+    startPending = false; // started explicitly: the deferred start must not enter again
     if (!stateMachineConfig) {
         engine::Log::Error("NO STATE MACHINE CONFIG!");
         return;
@@ -47,6 +46,11 @@ void GameStateMachine::Init() {
 }
 
 void GameStateMachine::Tick() {
+    if (startPending) {
+        startPending = false;
+        // Started by the start-up sequence instead, after the game scene loads.
+        if (!SessionData::LoadFromLoading) Init();
+    }
     if (currentState) currentState->OnTick();
 }
 

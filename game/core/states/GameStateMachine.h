@@ -26,7 +26,11 @@ public:
     explicit GameStateMachine(GameStateMachineConfig* config);
 
     // Container hook: starts the machine unless the start-up scene is running,
-    // which calls Init itself once the game scene has loaded.
+    // which calls Init itself once the game scene has loaded. The container
+    // initialises before the first scene is loaded, so the decision is taken on
+    // the first Tick, once that scene's creation hooks have run (the start-up
+    // controller sets SessionData::LoadFromLoading in its Awake; the game
+    // scene's level controller registers itself).
     void Initialize() override;
     // Enters the configured start state.
     void Init();
@@ -37,6 +41,8 @@ public:
     bool StateIs(EGameState state) const override;
 
     BaseGameState* CurrentState() const { return currentState; }
+    // Initialize ran and the first Tick has not decided yet.
+    bool IsStartPending() const { return startPending; }
 
 private:
     // The only place where currentState changes.
@@ -44,6 +50,7 @@ private:
 
     GameStateMachineConfig* stateMachineConfig = nullptr;
     BaseGameState* currentState = nullptr;
+    bool startPending = false;
 };
 
 } // namespace game

@@ -1,20 +1,16 @@
 #pragma once
 // Binds the authored state graph and the machine that runs it.
-#include "engine/content/Asset.h"
 #include "engine/content/FieldVisitor.h"
-
-namespace engine {
-class Container;
-}
+#include "game/core/BaseInstaller.h"
 
 namespace game {
 
 class GameStateMachineConfig;
 
-class GameStateMachineInstaller : public engine::Asset {
+class GameStateMachineInstaller : public BaseInstaller {
 public:
     void DescribeFields(engine::FieldVisitor& f) override { f("gameStateMachineConfig", gameStateMachineConfig); }
-    void InstallBindings(engine::Container& container) const;
+    void InstallBindings(engine::Container& container) const override;
 
     engine::AssetRef<GameStateMachineConfig> gameStateMachineConfig;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/SessionData.h"
 #include "game/core/states/GameStateMachine.h"
 #include "game/core/states/GameStateMachineConfig.h"
 #include "tests/game/core/states/RecordingState.h"
@@ -229,6 +230,46 @@ TEST(GameStateMachine, TickReachesOnlyTheCurrentState) {
     machine.Tick();
     machine.Tick();
     EXPECT_EQ(g.journal, (Journal{"Arriving.OnTick", "Arriving.OnTick"}));
+}
+
+// Restores the process-wide flag whatever a test does with it.
+struct LoadFromLoadingScope {
+    explicit LoadFromLoadingScope(bool value) : saved(SessionData::LoadFromLoading) { SessionData::LoadFromLoading = value; }
+    ~LoadFromLoadingScope() { SessionData::LoadFromLoading = saved; }
+    bool saved;
+};
+
+TEST(GameStateMachine, InitializeStartsTheMachineOnTheFirstTickWithoutTheStartUpScene) {
+    LoadFromLoadingScope flag(false);
+    IslandGraph g;
+    GameStateMachine machine(&g.config);
+    LogCapture log;
+
+    machine.Initialize();
+    EXPECT_EQ(machine.CurrentState(), nullptr); // the first scene has not run its creation hooks yet
+    machine.Tick();
+    machine.Tick();
+
+    EXPECT_EQ(g.journal, (Journal{"Loading.OnEnter(None)", "Loading.OnTick", "Loading.OnTick"}));
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Transition game state from None to LoadingIslandState"}));
+}
+
+TEST(GameStateMachine, FromTheStartUpSceneOnlyInitEntersTheStartState) {
+    LoadFromLoadingScope flag(false);
+    IslandGraph g;
+    GameStateMachine machine(&g.config);
+    LogCapture log;
+
+    machine.Initialize();
+    SessionData::LoadFromLoading = true; // the start-up controller's Awake, before the first frame ends
+    machine.Tick();
+    EXPECT_EQ(machine.CurrentState(), nullptr);
+    machine.Init(); // the game scene has loaded
+    machine.Tick();
+
+    EXPECT_EQ(g.journal, (Journal{"Loading.OnEnter(None)", "Loading.OnTick"}));
+    EXPECT_EQ(log.Count(ELogLevel::Info), 1);
+    EXPECT_EQ(log.Count(ELogLevel::Warning), 0);
 }
 
 TEST(GameStateEnums, NamesAndValuesMatchTheLogAndContent) {
