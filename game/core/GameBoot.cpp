@@ -12,12 +12,14 @@
 #include "game/core/BootConfig.h"
 #include "game/core/CoreRegistration.h"
 #include "game/core/ProjectInstallersConfig.h"
+#include "game/save/SaveInstallers.h"
 
 namespace game {
 
 // Values the container hands out by reference; they live as long as the boot.
 struct GameBoot::Bindings {
     ApplicationInfo application;
+    PersistentDataFolder dataFolder;
 };
 
 GameBoot::GameBoot(GameBootOptions options)
@@ -58,6 +60,10 @@ bool GameBoot::Start(std::string* errorOut) {
     _container->Bind<engine::AssetCatalogue>().FromInstance(_catalogue.get());
     _container->Bind<engine::ComponentRegistry>().FromInstance(_registry.get());
     _container->Bind<ApplicationInfo>().FromInstance(&_bindings->application);
+    if (!_options.dataDir.empty()) {
+        _bindings->dataFolder.path = _options.dataDir;
+        _container->Bind<PersistentDataFolder>().FromInstance(&_bindings->dataFolder);
+    }
     _container->AttachTo(*_world);
     if (_options.beforeInstall) _options.beforeInstall(*_world, *_container);
 

@@ -19,10 +19,13 @@ void ProjectInstallersConfig::InstallBindings(engine::Container& container) cons
             // used in place rather than copied; that also keeps them across scene changes.
             BaseInstaller* installer = nullptr;
             if (catalogue && !entry.installer.empty()) {
-                std::string why;
-                installer = catalogue->TryGet<BaseInstaller>(entry.installer, &why);
-                if (!installer && !why.empty())
-                    engine::Log::Error("ProjectInstallersConfig: '" + entry.installer + "': " + why, this);
+                // A file that fails to load has been reported by the catalogue already.
+                engine::Asset* asset = catalogue->Load(entry.installer);
+                installer = dynamic_cast<BaseInstaller*>(asset);
+                if (!catalogue->Contains(entry.installer))
+                    engine::Log::Error("ProjectInstallersConfig: there is no asset '" + entry.installer + "'", this);
+                else if (asset && !installer)
+                    engine::Log::Error("ProjectInstallersConfig: '" + entry.installer + "' is not an installer", this);
             }
             if (!installer) {
                 engine::Log::Error("Missing installer in ProjectInstallersConfig", this);
