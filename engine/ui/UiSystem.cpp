@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiOverlayPainter.h"
 
 namespace engine {
 
@@ -27,6 +29,9 @@ bool GroupAllowsInteraction(const Node& node) {
 }
 
 } // namespace
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Install(World& world) {
     if (auto* existing = world.FindSystem<UiSystem>()) return *existing;
@@ -62,7 +67,7 @@ void UiSystem::Collect(Node& node, Canvas& canvas, Entry e, std::vector<Entry>& 
     if (!node.ActiveInHierarchy()) return;
     e.node = &node;
     if (auto* g = node.GetComponent<CanvasGroup>(); g && g->Enabled()) {
-        e.alpha *= g->alpha;
+        e.alpha *= g->EffectiveAlpha();
         e.blocks = e.blocks && g->blocksRaycasts;
     }
     out.push_back(e);
@@ -264,7 +269,7 @@ namespace {
 
 void PaintTree(Node& node, UiDrawList& list, const Canvas& canvas, float alpha) {
     if (!node.ActiveInHierarchy()) return;
-    if (auto* g = node.GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->alpha;
+    if (auto* g = node.GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->EffectiveAlpha();
     if (alpha <= 0) return;
     UiPaintContext ctx{list, canvas, alpha};
     for (auto& comp : node.Components())
@@ -296,8 +301,23 @@ void UiSystem::PostUpdate(World&) {
     }
 }
 
-void UiSystem::Render(World&) {
+void UiSystem::RegisterSprite(std::string key, TextureId texture) {
+    if (!_painter) _painter = std::make_unique<UiOverlayPainter>(nullptr);
+    _painter->RegisterSprite(std::move(key), texture);
+}
+
+void UiSystem::PostLateUpdate(World& world) {
+    RenderSystem* rs = world.FindSystem<RenderSystem>();
+    if (!rs) return;
+    if (!_painter) _painter = std::make_unique<UiOverlayPainter>(rs);
+    _painter->SetRenderer(rs);
     BuildDrawList(_drawList);
+    _painter->Paint(_drawList, rs->Overlay());
+}
+
+void UiSystem::Render(World& world) {
+    // Without a renderer the list is still built, for tests and tools.
+    if (!world.FindSystem<RenderSystem>()) BuildDrawList(_drawList);
     if (_sink) _sink(_drawList);
 }
 

@@ -13,9 +13,12 @@
 // Keyboard and game-controller steering arrive as an axis (SetAxisInput) that
 // the on-screen joystick reads like a finger.
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -23,9 +26,12 @@ namespace engine {
 
 class Canvas;
 class Node;
+class UiOverlayPainter;
 
 class UiSystem : public WorldSystem {
 public:
+    UiSystem();
+    ~UiSystem() override;
     // The world's UI system, added on first call.
     static UiSystem& Install(World& world);
 
@@ -68,7 +74,12 @@ public:
 
     float dragThreshold = 10; // canvas units before a press becomes a drag
 
+    // Sprite textures for Image components of shape Sprite.
+    void RegisterSprite(std::string key, TextureId texture);
+
     void PostUpdate(World&) override;
+    // Fills the renderer's overlay (after the camera brain, before rendering).
+    void PostLateUpdate(World&) override;
     void Render(World&) override;
     void OnNodeDestroyed(Node& node) override;
 
@@ -109,6 +120,7 @@ private:
     UiDrawList _drawList;
     mutable std::vector<Entry> _scratch;
     std::function<void(const UiDrawList&)> _sink;
+    std::unique_ptr<UiOverlayPainter> _painter; // made with the world's renderer on first use
 };
 
 } // namespace engine

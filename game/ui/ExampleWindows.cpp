@@ -1,9 +1,61 @@
 #include "game/ui/ExampleWindows.h"
 
+#include "engine/content/FieldVisitor.h"
 #include "engine/di/Resolver.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/states/IUIManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
+
+void ExampleWindow::DescribeFields(engine::FieldVisitor& f) {
+    BaseWindow::DescribeFields(f);
+    f("closeButton", closeButton);
+}
+
+void ExampleWindow::VirtualAwake() {
+    BaseWindow::VirtualAwake();
+    if (closeButton) closeButton->AddListener(this, &ExampleWindow::ProcessClose);
+}
+
+void ExampleWindow::VirtualDestroy() {
+    if (closeButton) closeButton->RemoveListener(this, &ExampleWindow::ProcessClose);
+    BaseWindow::VirtualDestroy();
+}
+
+void ExampleWindow::ProcessClose() {
+    if (uiManager) uiManager->Hide(WindowType());
+}
+
+void ExampleWindowWithData::DescribeFields(engine::FieldVisitor& f) {
+    BaseWindow::DescribeFields(f);
+    f("titleText", titleText);
+    f("closeButton", closeButton);
+}
+
+void ExampleWindowWithData::VirtualAwake() {
+    BaseWindow::VirtualAwake();
+    if (closeButton) closeButton->AddListener(this, &ExampleWindowWithData::ProcessClose);
+}
+
+void ExampleWindowWithData::Show(std::shared_ptr<IBaseWindowData> data) {
+    BaseWindowWithData::Show(std::move(data));
+    Refresh();
+}
+
+void ExampleWindowWithData::UpdateWindow(std::shared_ptr<IBaseWindowData> data) {
+    BaseWindowWithData::UpdateWindow(std::move(data));
+    Refresh();
+}
+
+void ExampleWindowWithData::Refresh() {
+    if (titleText && Data) titleText->SetText(Data->TestName);
+}
+
+void ExampleWindowWithData::ProcessClose() {
+    if (uiManager) uiManager->Hide(WindowType());
+}
 
 void ExampleUIController::Inject(engine::Resolver& r) { _uiManager = r.TryResolve<IUIManager>(); }
 

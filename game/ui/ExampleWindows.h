@@ -6,6 +6,11 @@
 #include "game/ui/BaseWindow.h"
 #include "game/ui/BaseWindowWithData.h"
 
+namespace engine {
+class Button;
+class Text;
+} // namespace engine
+
 namespace game {
 
 class ExampleWindowData : public IBaseWindowData {
@@ -14,15 +19,36 @@ public:
     std::string TestName;
 };
 
+// Closes itself through the window manager when its close button is pressed.
 class ExampleWindow : public BaseWindow {
 public:
+    engine::Button* closeButton = nullptr;
+
     EWindowType WindowType() const override { return EWindowType::Example; }
+    void DescribeFields(engine::FieldVisitor& f) override;
+    void VirtualAwake() override;
+    void VirtualDestroy() override;
+
+private:
+    void ProcessClose();
 };
 
+// Shows the data's TestName in its title.
 class ExampleWindowWithData : public BaseWindowWithData<ExampleWindowData> {
 public:
+    engine::Text* titleText = nullptr;
+    engine::Button* closeButton = nullptr;
+
     EWindowType WindowType() const override { return EWindowType::ExampleWithParam; }
+    void DescribeFields(engine::FieldVisitor& f) override;
+    void VirtualAwake() override;
+    void Show(std::shared_ptr<IBaseWindowData> data) override;
+    void UpdateWindow(std::shared_ptr<IBaseWindowData> data) override;
     const ExampleWindowData* CurrentData() const { return Data.get(); }
+
+private:
+    void Refresh();
+    void ProcessClose();
 };
 
 class IUIManager;
