@@ -55,7 +55,9 @@ TEST(WorldEvent, HandlerLeavingDuringARaiseDoesNotStopTheOthers) {
     EXPECT_EQ(event.SubscriberCount(), 1u);
 }
 
-TEST(WorldEvent, UnsubscribedOrClearedReceiversAreSkippedForTheRestOfTheRaise) {
+// Regression: a platform's Dispose during its trigger switch-off cleared the
+// event, and the drill car subscribed after the layer never heard of it.
+TEST(WorldEvent, ReceiversRemovedDuringARaiseStillGetThatRaiseButNoLaterOne) {
     std::vector<std::string> log;
     WorldEvent<int> event;
     Listener b{"b", &log, &event};
@@ -63,7 +65,8 @@ TEST(WorldEvent, UnsubscribedOrClearedReceiversAreSkippedForTheRestOfTheRaise) {
     event.Subscribe<&Listener::HandleAndDropOther>(&a);
     event.Subscribe<&Listener::Handle>(&b);
     event.Raise(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2"}));
 
     log.clear();
     WorldEvent<int> cleared;
@@ -72,6 +75,49 @@ TEST(WorldEvent, UnsubscribedOrClearedReceiversAreSkippedForTheRestOfTheRaise) {
     cleared.Subscribe<&Listener::Handle>(&d);
     cleared.Raise(1);
     cleared.Raise(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"c1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"c1", "d1"}));
     EXPECT_EQ(cleared.SubscriberCount(), 0u);
+}
+
+namespace {
+// Raises the event again from inside its own handler, after removing `other`.
+struct NestedRaiser {
+    WorldEvent<int>* event;
+    Listener* other;
+    std::vector<std::string>* log;
+    void Handle(int v) {
+        log->push_back("n" + std::to_string(v));
+        if (v == 1) {
+            event->Unsubscribe<&Listener::Handle>(other);
+            event->Raise(2);
+        }
+    }
+};
+} // namespace
+
+TEST(WorldEvent, ARaiseStartedAfterARemovalSkipsTheRemovedReceiver) {
+    std::vector<std::string> log;
+    WorldEvent<int> event;
+    Listener b{"b", &log, &event};
+    NestedRaiser n{&event, &b, &log};
+    event.Subscribe<&NestedRaiser::Handle>(&n);
+    event.Subscribe<&Listener::Handle>(&b);
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"n1", "n2", "b1"}));
+}
+
+TEST(WorldEvent, ReceiversAddedDuringARaiseWaitForTheNext) {
+    std::vector<std::string> log;
+    WorldEvent<int> event;
+    Listener b{"b", &log, &event};
+    struct Adder {
+        WorldEvent<int>* event;
+        Listener* late;
+        void Handle(int) { event->Subscribe<&Listener::Handle>(late); }
+    } adder{&event, &b};
+    event.Subscribe<&Adder::Handle>(&adder);
+    event.Raise(1);
+    event.Unsubscribe<&Adder::Handle>(&adder);
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"b2"}));
 }
