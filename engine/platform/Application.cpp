@@ -148,6 +148,7 @@ bool Application::PumpEvents() {
     const Vec2 toPixels{float(drawable.x) / float(std::max(1, winW)), float(drawable.y) / float(std::max(1, winH))};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (_overlayHooks.onEvent && _overlayHooks.onEvent(&e)) continue;
         switch (e.type) {
         case SDL_QUIT: _input.RequestQuit(); break;
         case SDL_WINDOWEVENT:
@@ -210,6 +211,9 @@ bool Application::PumpEvents() {
     return !_input.QuitRequested();
 }
 
+void* Application::NativeWindow() const { return _impl->window; }
+void* Application::NativeGlContext() const { return _impl->context; }
+
 void Application::Present() { SDL_GL_SwapWindow(_impl->window); }
 
 void Application::ApplyTiming(bool vsync, int targetFrameRate, double frameStartSeconds) {
@@ -234,6 +238,7 @@ bool Application::Frame(World& world, RenderSystem* renderer) {
     DeliverInput(_input, world);
     world.Frame(dt);
     if (renderer) renderer->FinishFrame();
+    if (_overlayHooks.onDraw) _overlayHooks.onDraw();
     Present();
     ApplyTiming(world.GetTime().VSync(), world.GetTime().TargetFrameRate(), now);
     return true;

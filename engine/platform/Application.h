@@ -30,6 +30,13 @@ struct ApplicationConfig {
     int msaaSamples = 4;
 };
 
+// Development overlays (the debug panel): see every SDL event first (return
+// true to swallow it) and draw after the world, before the frame is presented.
+struct ApplicationOverlayHooks {
+    std::function<bool(const void* sdlEvent)> onEvent;
+    std::function<void()> onDraw;
+};
+
 class Application : public IRumble {
 public:
     Application();
@@ -59,6 +66,11 @@ public:
     // Frames until quit, or until `keepGoing` returns false after a frame.
     void Run(World& world, RenderSystem* renderer, const std::function<bool()>& keepGoing = {});
 
+    void SetOverlayHooks(ApplicationOverlayHooks hooks) { _overlayHooks = std::move(hooks); }
+    // SDL_Window* and SDL_GLContext, for overlays that bring their own SDL backend.
+    void* NativeWindow() const;
+    void* NativeGlContext() const;
+
     void Rumble(float strength, int durationMs) override;
     std::string RendererDescription() const { return _rendererDescription; }
 
@@ -71,6 +83,7 @@ private:
     int _appliedSwapInterval = -2;
     int _msaaSamples = 4;
     std::string _rendererDescription;
+    ApplicationOverlayHooks _overlayHooks;
 };
 
 } // namespace engine
