@@ -201,13 +201,16 @@ void Platform::Dispose() {
     PooledComponent::Dispose();
 }
 
+// Island teardown. An item lying in the same torn-down subtree goes with it
+// (it tells the pool itself); one that lives on elsewhere goes back to the pool.
+// Reparenting a sibling now would upset the walk over the dying subtree.
 void Platform::OnDestroy() {
     KillDelayedTrigger();
-    if (_dropItem) {
-        BaseDropItem* item = _dropItem;
+    if (BaseDropItem* item = _dropItem) {
         _dropItem = nullptr;
-        item->Dispose();
+        if (item->GetNode().ActiveInHierarchy()) item->Dispose();
     }
+    PooledComponent::OnDestroy();
 }
 
 } // namespace game
