@@ -1,0 +1,20 @@
+#include "game/vehicle/VehicleRegistration.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/vehicle/boer/DoubleRotatedBoerComponent.h"
+#include "game/vehicle/boer/RotatedBoerComponent.h"
+#include "game/vehicle/car/DrillCarAnimationComponent.h"
+#include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/character/BaseAnimationComponent.h"
+
+namespace game {
+
+void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
+    registry.Register<BaseAnimationComponent>("BaseAnimationComponent");
+    registry.Register<DrillCarAnimationComponent>("DrillCarAnimationComponent");
+    registry.Register<DrillCarCharacter>("DrillCarCharacter");
+    registry.Register<RotatedBoerComponent>("RotatedBoerComponent");
+    registry.Register<DoubleRotatedBoerComponent>("DoubleRotatedBoerComponent");
+}
+
+} // namespace game

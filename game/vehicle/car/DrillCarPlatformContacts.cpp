@@ -1,0 +1,81 @@
+// The drill car's contacts: platforms it drills, items it collects, and the
+// sweep that breaks the platforms it already sits in when a new layer opens.
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/economy/GameConfig.h"
+#include "game/vehicle/boer/BaseBoerComponent.h"
+#include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/world/Platform.h"
+#include "game/world/drop/BaseDropItem.h"
+
+namespace game {
+
+void DrillCarCharacter::OnTriggerEnter(engine::Collider& other) {
+    engine::Node& node = other.GetNode();
+    if (Platform* platform = node.GetComponentInParent<Platform>()) ProcessPlatformTouched(*platform);
+    if (BaseDropItem* item = node.GetComponentInParent<BaseDropItem>()) item->ProcessTriggerInventoryCollector(*this);
+}
+
+void DrillCarCharacter::OnTriggerExit(engine::Collider& other) {
+    if (Platform* platform = other.GetNode().GetComponentInParent<Platform>()) ProcessPlatformLeft(platform);
+}
+
+void DrillCarCharacter::ProcessPlatformTouched(Platform& platform) {
+    if (!platform.IsActive()) return;
+    if (std::find(_triggerredPlatforms.begin(), _triggerredPlatforms.end(), &platform) == _triggerredPlatforms.end()) {
+        platform.OnTriggerDisabled.Subscribe<&DrillCarCharacter::ProcessPlatformLeft>(this);
+        _triggerredPlatforms.push_back(&platform);
+        const float effect = gameConfig->GetPlatformEffect(_powerTier, platform.TierData().Tier);
+        _movementComponentData.SpeedPercent = std::min(_movementComponentData.SpeedPercent, effect);
+    }
+    // The heat is set once, when drilling starts; harder platforms met while
+    // already drilling only slow the car further.
+    if (_currentRotatedBoerComponent && _currentRotatedBoerComponent->IsIdle()) {
+        const float heat = 1.0f - _movementComponentData.SpeedPercent;
+        _currentRotatedBoerComponent->SetDrillMode(heat);
+        if (baseAnimationComponent) {
+            baseAnimationComponent->SetDrillMode(true);
+            baseAnimationComponent->SetHeatLevel(heat);
+        }
+    }
+    _movementComponentData.IsTouchingPlatform = true;
+    platform.Destruct(false);
+}
+
+void DrillCarCharacter::ProcessPlatformLeft(Platform* platform) {
+    auto it = std::find(_triggerredPlatforms.begin(), _triggerredPlatforms.end(), platform);
+    if (it != _triggerredPlatforms.end()) _triggerredPlatforms.erase(it);
+    if (platform) platform->OnTriggerDisabled.Unsubscribe<&DrillCarCharacter::ProcessPlatformLeft>(this);
+    if (!_triggerredPlatforms.empty()) return;
+    if (_currentRotatedBoerComponent && !_currentRotatedBoerComponent->IsIdle()) {
+        _currentRotatedBoerComponent->SetIdleMode();
+        if (baseAnimationComponent) {
+            baseAnimationComponent->SetDrillMode(false);
+            baseAnimationComponent->SetHeatLevel(0);
+        }
+    }
+    _movementComponentData.IsTouchingPlatform = false;
+    _movementComponentData.SpeedPercent = 1;
+}
+
+void DrillCarCharacter::ForgetPlatforms() {
+    for (Platform* p : _triggerredPlatforms) p->OnTriggerDisabled.Unsubscribe<&DrillCarCharacter::ProcessPlatformLeft>(this);
+    _triggerredPlatforms.clear();
+}
+
+void DrillCarCharacter::ProcessPlatformLayerChanged() {
+    engine::World* world = TryGetWorld();
+    auto* physics = world ? world->FindSystem<engine::PhysicsWorld>() : nullptr;
+    if (!physics) return;
+    physics->SyncTransforms();
+    const engine::Node& node = GetNode();
+    _overlapHits.clear();
+    physics->OverlapBox(node.Position() + overlapOffset, overlapSize * 0.5f, node.Rotation(), kPlatformLayerMask,
+                        _overlapHits);
+    for (engine::Collider* c : _overlapHits)
+        if (Platform* platform = c->GetNode().GetComponentInParent<Platform>()) platform->Destruct(false);
+}
+
+} // namespace game
