@@ -2,6 +2,7 @@
 
 #include "game/core/CoreRegistration.h"
 #include "game/economy/ConfigRegistration.h"
+#include "game/save/SaveRegistration.h"
 #include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/ui/loading/LoadingWindowRegistration.h"
@@ -13,6 +14,7 @@ namespace game {
 // One line per module; a new module adds its registration function here.
 void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterServicesTypes(registry);
+    RegisterSaveTypes(registry);
     RegisterCoreTypes(registry);
     RegisterConfigTypes(registry);
     RegisterWorldComponents(registry);

@@ -5,6 +5,7 @@
 #include "engine/content/Asset.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
+#include "game/core/BaseInstaller.h"
 
 namespace engine {
 class Container;
@@ -12,12 +13,12 @@ class Container;
 
 namespace game {
 
-class UiModuleInstaller : public engine::Asset {
+class UiModuleInstaller : public BaseInstaller {
 public:
     engine::AssetRef<engine::Prefab> uiManagerTemplate;
 
     void DescribeFields(engine::FieldVisitor& f) override;
-    void InstallBindings(engine::Container& container) const;
+    void InstallBindings(engine::Container& container) const override;
 };
 
 } // namespace game
