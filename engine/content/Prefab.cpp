@@ -29,7 +29,7 @@ bool Prefab::SetDocument(std::shared_ptr<const content_detail::Document> documen
 }
 
 std::unique_ptr<Node> Prefab::BuildInto(std::vector<const Prefab*>& chain, std::vector<std::string>& errors,
-                                        std::vector<std::string>& warnings) const {
+                                        std::vector<std::string>* warnings) const {
     if (!_document) {
         errors.push_back("prefab '" + Key() + "' has no content");
         return nullptr;
@@ -45,7 +45,8 @@ std::unique_ptr<Node> Prefab::BuildInto(std::vector<const Prefab*>& chain, std::
 std::unique_ptr<Node> Prefab::Build(std::string* error) const {
     std::vector<const Prefab*> chain;
     std::vector<std::string> errors, warnings;
-    std::unique_ptr<Node> root = BuildInto(chain, errors, warnings);
+    // Unknown fields only need looking for on the copy that reports.
+    std::unique_ptr<Node> root = BuildInto(chain, errors, _reported ? nullptr : &warnings);
     // Copies are made over and over (pools, bots); say what is wrong once.
     if (!_reported) {
         _reported = true;

@@ -44,7 +44,7 @@ private:
     // Builds with the caller's problem lists; `chain` holds the prefabs being
     // built around this one, to stop a prefab that contains itself.
     std::unique_ptr<Node> BuildInto(std::vector<const Prefab*>& chain, std::vector<std::string>& errors,
-                                    std::vector<std::string>& warnings) const;
+                                    std::vector<std::string>* warnings) const;
 
     std::shared_ptr<const content_detail::Document> _document;
     AssetCatalogue* _catalogue = nullptr;

@@ -29,7 +29,7 @@ bool SceneAsset::BuildRoots(std::vector<std::unique_ptr<Node>>& roots, std::vect
     }
     std::vector<const Prefab*> chain;
     std::vector<std::string> errors, warnings;
-    content_detail::NodeBuilder builder(*_catalogue, *_document, chain, errors, warnings);
+    content_detail::NodeBuilder builder(*_catalogue, *_document, chain, errors, &warnings);
     const auto& list = _document->root["roots"];
     for (size_t i = 0; i < list.size(); ++i)
         if (auto root = builder.Build(list[i], "roots[" + std::to_string(i) + "]", "Node"))

@@ -52,29 +52,33 @@ void JsonFieldReader::Push(const json& value, std::string_view segment, bool ind
     }
 }
 
-void JsonFieldReader::ReadRecord(const json& value, const std::string& path,
-                                 const std::function<void(FieldVisitor&)>& describe,
-                                 std::initializer_list<std::string_view> ignoredKeys) {
-    const std::string savedPath = _path;
+bool JsonFieldReader::BeginTopRecord(const json& value, const std::string& path) {
+    _savedPaths.push_back(std::move(_path));
     _path = path;
     _stack.push_back({&value, path.size()});
     if (!value.is_object()) {
         Fail("expected an object, found " + Describe(value));
-    } else {
-        _records.push_back({&value, {}});
-        describe(*this);
+        return false;
+    }
+    _records.push_back({&value, {}});
+    return true;
+}
+
+void JsonFieldReader::EndTopRecord(const json& value, std::initializer_list<std::string_view> ignoredKeys) {
+    if (!_records.empty() && _records.back().value == &value && _stack.back().value == &value) {
         CheckUnknownKeys(_records.back(), ignoredKeys);
         _records.pop_back();
     }
     _stack.pop_back();
-    _path = savedPath;
+    _path = std::move(_savedPaths.back());
+    _savedPaths.pop_back();
 }
 
 void JsonFieldReader::CheckUnknownKeys(const RecordFrame& r, std::initializer_list<std::string_view> ignored) {
     if (!_ctx.warnings) return;
     for (auto it = r.value->begin(); it != r.value->end(); ++it) {
         const std::string& k = it.key();
-        if (std::find(r.seen.begin(), r.seen.end(), k) != r.seen.end()) continue;
+        if (std::find(r.seen.begin(), r.seen.end(), &k) != r.seen.end()) continue;
         if (std::find(ignored.begin(), ignored.end(), std::string_view(k)) != ignored.end()) continue;
         _ctx.warnings->push_back(_ctx.file + ": " + (_path.empty() ? k : _path + "." + k) +
                                  ": unknown field, ignored (misspelt?)");
@@ -90,9 +94,9 @@ void JsonFieldReader::Fail(std::string_view message) {
 bool JsonFieldReader::Enter(std::string_view name) {
     const json& cur = Current();
     if (!cur.is_object()) return false;
-    if (!_records.empty() && _records.back().value == &cur) _records.back().seen.emplace_back(name);
     auto it = cur.find(name);
     if (it == cur.end()) return false;
+    if (!_records.empty() && _records.back().value == &cur) _records.back().seen.push_back(&it.key());
     Push(*it, name, false);
     return true;
 }

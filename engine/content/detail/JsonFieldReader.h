@@ -45,8 +45,12 @@ public:
 
     // Reads `value` (an object) at `path` through `describe`. Keys the record
     // does not describe are reported as warnings, except those in `ignoredKeys`.
-    void ReadRecord(const nlohmann::json& value, const std::string& path, const std::function<void(FieldVisitor&)>& describe,
-                    std::initializer_list<std::string_view> ignoredKeys = {});
+    template <class Describe>
+    void ReadRecord(const nlohmann::json& value, const std::string& path, Describe&& describe,
+                    std::initializer_list<std::string_view> ignoredKeys = {}) {
+        if (BeginTopRecord(value, path)) describe(static_cast<FieldVisitor&>(*this));
+        EndTopRecord(value, ignoredKeys);
+    }
 
     void Value(bool& v) override;
     void Value(int32_t& v) override;
@@ -90,8 +94,10 @@ private:
     };
     struct RecordFrame {
         const nlohmann::json* value;
-        std::vector<std::string> seen;
+        std::vector<const std::string*> seen; // keys of `value` that were read, by address
     };
+    bool BeginTopRecord(const nlohmann::json& value, const std::string& path);
+    void EndTopRecord(const nlohmann::json& value, std::initializer_list<std::string_view> ignored);
     const nlohmann::json& Current() const { return *_stack.back().value; }
     bool ReadNumbers(float* out, size_t count, const char* what);
     void Push(const nlohmann::json& value, std::string_view segment, bool index);
@@ -101,6 +107,7 @@ private:
     std::vector<Frame> _stack;
     std::vector<RecordFrame> _records;
     std::string _path;
+    std::vector<std::string> _savedPaths;
 };
 
 } // namespace engine::content_detail

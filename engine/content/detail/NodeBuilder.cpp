@@ -24,12 +24,12 @@ std::string ShortName(const std::type_info& type) {
 } // namespace
 
 NodeBuilder::NodeBuilder(AssetCatalogue& catalogue, const Document& document, std::vector<const Prefab*>& chain,
-                         std::vector<std::string>& errors, std::vector<std::string>& warnings)
+                         std::vector<std::string>& errors, std::vector<std::string>* warnings)
     : _catalogue(catalogue), _document(document), _chain(chain), _errors(errors), _warnings(warnings),
       _reader(_context) {
     _context.file = document.file;
     _context.errors = &_errors;
-    _context.warnings = &_warnings;
+    _context.warnings = _warnings;
     _context.pending = &_pending;
     _context.loadAsset = [this](std::string_view key, std::string& error) -> const Asset* {
         return _catalogue.Load(key, &error);

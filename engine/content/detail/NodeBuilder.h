@@ -19,7 +19,7 @@ namespace engine::content_detail {
 class NodeBuilder {
 public:
     NodeBuilder(AssetCatalogue& catalogue, const Document& document, std::vector<const Prefab*>& chain,
-                std::vector<std::string>& errors, std::vector<std::string>& warnings);
+                std::vector<std::string>& errors, std::vector<std::string>* warnings);
 
     std::unique_ptr<Node> Build(const nlohmann::json& node, const std::string& path, const std::string& defaultName);
     // Paths relative to `root` ("" or "." is the root itself).
@@ -36,7 +36,7 @@ private:
     const Document& _document;
     std::vector<const Prefab*>& _chain;
     std::vector<std::string>& _errors;
-    std::vector<std::string>& _warnings;
+    std::vector<std::string>* _warnings; // null: unknown fields are not looked for
     std::vector<PendingRef> _pending;
     ReadContext _context;
     JsonFieldReader _reader;
