@@ -128,7 +128,10 @@ void UIManager::OnDestroy() {
     for (auto& [type, window] : windows) {
         window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
         window->ReleaseManager();
-        window->GetNode().Destroy();
+        // Windows under the manager go with it; asking again for a node that is
+        // already being torn down would queue a deletion twice.
+        engine::Node& node = window->GetNode();
+        if (!node.IsDestroyed() && !node.IsDescendantOf(&GetNode())) node.Destroy();
     }
     _loading.clear();
 }
