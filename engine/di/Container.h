@@ -113,7 +113,10 @@ public:
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
-    template <class... Contracts> ContractBinder<Contracts...> Bind() { return ContractBinder<Contracts...>(*this); }
+    // Nothing is bound until To / FromInstance / FromMethod / FromComponentInNewPrefab / AsSingle.
+    template <class... Contracts> [[nodiscard]] ContractBinder<Contracts...> Bind() {
+        return ContractBinder<Contracts...>(*this);
+    }
     // Binds Concrete under itself, the listed interfaces, and the container
     // roles (IInitializable, ITickable) it implements.
     template <class Concrete, class... Interfaces> ScopeBinder BindInterfacesAndSelfTo();
