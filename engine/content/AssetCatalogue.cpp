@@ -1,6 +1,7 @@
 #include "engine/content/AssetCatalogue.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -190,7 +191,12 @@ Asset* AssetCatalogue::LoadEntry(const std::string& key, Entry& e, std::string* 
     context.loadAsset = [this](std::string_view k, std::string& err) -> const Asset* { return Load(k, &err); };
     content_detail::JsonFieldReader reader(context);
     Asset* raw = e.asset.get();
-    reader.ReadRecord(root, "", [raw](FieldVisitor& f) { raw->DescribeFields(f); }, {"type"});
+    try {
+        reader.ReadRecord(root, "", [raw](FieldVisitor& f) { raw->DescribeFields(f); }, {"type"});
+    } catch (const std::exception& ex) {
+        // A type's own checks may throw on unusable data; report it like any bad field.
+        errors.push_back(e.file + ": " + ex.what());
+    }
     e.loading = false;
     // A field of the wrong shape keeps its default; the asset stays usable.
     for (auto& w : warnings) Log::Warning(w);

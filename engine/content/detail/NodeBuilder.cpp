@@ -1,6 +1,7 @@
 #include "engine/content/detail/NodeBuilder.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
@@ -98,13 +99,18 @@ std::unique_ptr<Node> NodeBuilder::Build(const json& j, const std::string& path,
                 }
                 Component* c = node->AddComponent(std::move(made));
                 bool enabled = true;
-                _reader.ReadRecord(
-                    cj, cpath,
-                    [&](FieldVisitor& f) {
-                        f("enabled", enabled);
-                        c->DescribeFields(f);
-                    },
-                    {"type"});
+                try {
+                    _reader.ReadRecord(
+                        cj, cpath,
+                        [&](FieldVisitor& f) {
+                            f("enabled", enabled);
+                            c->DescribeFields(f);
+                        },
+                        {"type"});
+                } catch (const std::exception& e) {
+                    // A type's own checks may throw on unusable data; report it like any bad field.
+                    _errors.push_back(_document.file + ": " + cpath + ": " + e.what());
+                }
                 if (!enabled) c->SetEnabled(false);
             }
         }

@@ -111,3 +111,24 @@ TEST(ContentErrorsMisc, PrefabProblemsAreLoggedOnceNotPerCopy) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(p.Build());
     EXPECT_EQ(log.Count(ELogLevel::Error), 1);
 }
+
+namespace {
+struct Picky : Asset {
+    int32_t n = 0;
+    void DescribeFields(FieldVisitor& f) override {
+        f("n", n);
+        if (n < 0) throw std::invalid_argument("n must not be negative");
+    }
+};
+} // namespace
+
+TEST(ContentErrorsMisc, ATypeThatThrowsWhileReadingIsReportedNotFatal) {
+    ComponentRegistry registry;
+    Register(registry);
+    registry.RegisterAsset<Picky>("Picky");
+    AssetCatalogue catalogue(registry);
+    catalogue.AddText("picky", R"({ "type": "Picky", "n": -1 })");
+    LogCapture log;
+    EXPECT_TRUE(catalogue.TryGet<Picky>("picky"));
+    EXPECT_TRUE(log.Contains("picky.json: n must not be negative", ELogLevel::Error));
+}
