@@ -24,19 +24,20 @@ void LoadingController::Awake() {
     auto& time = GetWorld().GetTime();
     time.SetTargetFrameRate(60);
     time.SetVSync(false);
-    // Read by the machine's Initialize, which runs after this scene's creation
-    // hooks: the machine then waits for the game scene instead of starting now.
+    // The machine reads it at the end of the first frame, after this hook: it
+    // then waits for the game scene instead of starting itself.
     SessionData::LoadFromLoading = true;
-    uiManager->Show(EWindowType::Loading, std::make_shared<LoadingWindowData>(false, [this] { StartLoading(); }));
+    auto onShowed = [world = &GetWorld(), machine = gameStateMachine] { StartLoading(*world, *machine); };
+    uiManager->Show(EWindowType::Loading, std::make_shared<LoadingWindowData>(false, std::move(onShowed)));
 }
 
-void LoadingController::StartLoading() { StartLoadingAsync().Forget(); }
+void LoadingController::StartLoading(engine::World& world, GameStateMachine& gameStateMachine) {
+    StartLoadingAsync(world, gameStateMachine).Forget();
+}
 
-engine::Task<> LoadingController::StartLoadingAsync() {
-    engine::World& world = GetWorld();
-    GameStateMachine& machine = *gameStateMachine;
+engine::Task<> LoadingController::StartLoadingAsync(engine::World& world, GameStateMachine& gameStateMachine) {
     co_await LoadComponents();
-    LoadGame(world, machine).Forget();
+    LoadGame(world, gameStateMachine).Forget();
 }
 
 engine::Task<bool> LoadingController::LoadComponents() {

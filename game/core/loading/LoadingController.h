@@ -22,12 +22,13 @@ public:
     void Awake() override;
 
 private:
+    // The rest of the sequence is static and holds only project-wide objects:
+    // the single-mode load replaces this controller's scene, and the window
+    // that calls back belongs to the project, not to this scene.
     // Continues when the loading window's show animation has ended.
-    void StartLoading();
-    engine::Task<> StartLoadingAsync();
-    engine::Task<bool> LoadComponents();
-    // Static: the single-mode load replaces this controller's scene, so the
-    // routine must not reach back into the controller once it has begun.
+    static void StartLoading(engine::World& world, GameStateMachine& gameStateMachine);
+    static engine::Task<> StartLoadingAsync(engine::World& world, GameStateMachine& gameStateMachine);
+    static engine::Task<bool> LoadComponents();
     static engine::Task<> LoadGame(engine::World& world, GameStateMachine& gameStateMachine);
     static void ProcessGameLoaded(GameStateMachine& gameStateMachine);
 

@@ -17,6 +17,7 @@ public:
     void SetRoot(engine::Node* newRoot) override { root = newRoot; }
     void TryUnloadActiveLevel() override;
 
+    engine::Node* Root() const { return root; }
     engine::Node* CurrentLevelObject() const { return currentLevelObj; }
 
 private:

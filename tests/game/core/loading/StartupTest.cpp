@@ -15,6 +15,7 @@
 #include "game/core/CoreRegistration.h"
 #include "game/core/LevelsConfig.h"
 #include "game/core/SessionData.h"
+#include "game/core/loading/LevelLoaderDecorator.h"
 #include "game/core/states/GameStateMachine.h"
 #include "game/save/ProgressionSaveModel.h"
 #include "game/services/PublisherSdk.h"
@@ -110,6 +111,10 @@ TEST_F(Startup, GameSceneAloneStartsTheMachineWithoutTheLoadingWindow) {
 
     world.Frame(kFrame);
     EXPECT_TRUE(machine->StateIs(EGameState::LoadingIslandState));
+    // The game scene's linker told the loader where template islands go.
+    auto* loader = dynamic_cast<LevelLoaderDecorator*>(&container.Resolve<ILevelLoader>());
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->Templates().Root(), world.Scenes().FindScene("GameScene")->Find("Level/Islands"));
     world.Advance(1.0f, kFrame);
     EXPECT_EQ(FirstTransitions(), 1);
     EXPECT_FALSE(ui->IsShow(EWindowType::Loading));

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,10 @@ public:
     explicit FakeLoader(Journal& j) : journal(j) {}
     engine::Task<ILevelData*> LoadLevel(const ILevelLoadData& data) override {
         journal.push_back("LoadLevel(" + data.LoadValue() + ")");
+        if (fail) throw std::runtime_error("Can't find Level data on level prefab");
         co_return &level;
     }
+    bool fail = false;
     void SetRoot(engine::Node*) override {}
     void TryUnloadActiveLevel() override { journal.push_back("TryUnloadActiveLevel"); }
     Journal& journal;
@@ -243,6 +246,16 @@ TEST_F(LibraryStates, MenuSceneIsUnloadedOnExit) {
     ASSERT_NE(world.Scenes().FindScene("MenuScene"), nullptr);
     machine->SetTrigger(EGameStatesTrigger::ToMenu);
     EXPECT_EQ(world.Scenes().FindScene("MenuScene"), nullptr);
+}
+
+TEST_F(LibraryStates, FailedLevelLoadIsLoggedAndTheStartStateStays) {
+    loader.fail = true;
+    BaseStartGameState start;
+    engine::LogCapture log;
+    Enter(start);
+    EXPECT_EQ(journal, (Journal{"LoadLevel(island-0)"}));
+    EXPECT_TRUE(log.Contains("Can't find Level data on level prefab", engine::ELogLevel::Error));
+    EXPECT_TRUE(machine->StateIs(EGameState::StartGame));
 }
 
 TEST_F(LibraryStates, MissingLevelControllerIsLoggedAndTheStateStillMovesOn) {
