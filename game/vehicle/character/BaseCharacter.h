@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/signals/SignalBus.h"
+#include "engine/ui/Event.h"
 
 namespace game {
 
