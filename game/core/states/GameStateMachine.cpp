@@ -1,13 +1,11 @@
 #include "game/core/states/GameStateMachine.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "engine/content/TypeName.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "game/core/SessionData.h"
@@ -19,10 +17,7 @@ namespace {
 
 // The state's class name without namespaces, as the warning names it.
 std::string ClassName(const BaseGameState& state) {
-    const char* mangled = typeid(state).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    std::string name = engine::TypeName(typeid(state));
     if (auto pos = name.rfind("::"); pos != std::string::npos) name.erase(0, pos + 2);
     return name;
 }
