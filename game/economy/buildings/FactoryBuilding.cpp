@@ -1,0 +1,215 @@
+#include "game/economy/buildings/FactoryBuilding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/di/Resolver.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/ui/Text.h"
+#include "game/economy/GameConfig.h"
+#include "game/economy/buildings/CarTriggerZone.h"
+#include "game/save/IProgressionSaveModel.h"
+#include "game/save/IUserSaveModel.h"
+#include "game/world/drop/ResourceDropItem.h"
+#include "game/world/inventory/AInventory.h"
+#include "game/world/inventory/IInventoryCollector.h"
+
+namespace game {
+
+void FactoryBuilding::Inject(engine::Resolver& r) {
+    _userSaveModel = &r.Resolve<IUserSaveModel>();
+    _progressionSaveModel = &r.Resolve<IProgressionSaveModel>();
+    _gameConfig = &r.Resolve<GameConfig>();
+    _signalBus = &r.Resolve<engine::SignalBus>();
+}
+
+void FactoryBuilding::DescribeFields(engine::FieldVisitor& f) {
+    f("factoryTransform", factoryTransform);
+    f("hopperTransform", hopperTransform);
+    f("hopperTopPos", hopperTopPos);
+    f("hopperBottomPos", hopperBottomPos);
+    f("delayBetweenCarUnloading", delayBetweenCarUnloading);
+    f("costsLabel", costsLabel);
+}
+
+void FactoryBuilding::Awake() {
+    if (!factoryTransform) factoryTransform = &GetNode();
+    if (_signalBus && !subscribed) {
+        _signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &FactoryBuilding::UpdateCosts);
+        subscribed = true;
+    }
+    UpdateCosts();
+}
+
+void FactoryBuilding::OnDestroy() {
+    CancelDelayedSave();
+    if (_signalBus && subscribed) _signalBus->TryUnsubscribe<CarProgressionUpdatedSignal>(this, &FactoryBuilding::UpdateCosts);
+    subscribed = false;
+}
+
+void FactoryBuilding::OnDisable() {
+    CancelDelayedSave();
+    // The pending write is dropped with the factory (island unload, pause of the
+    // scene); coins already paid must not wait for somebody else's write, which
+    // may never come before the game is closed.
+    if (hasUnloadedItems && _userSaveModel) {
+        _userSaveModel->Save();
+        hasUnloadedItems = false;
+    }
+    SetCarInZone(car, false);
+    car = nullptr;
+    collectors.clear();
+    collectorContacts.clear();
+}
+
+void FactoryBuilding::UpdateCosts() {
+    int32_t tier = 0;
+    int32_t levelIdx = 0;
+    if (_progressionSaveModel) {
+        levelIdx = _progressionSaveModel->CurrentLevelIdx();
+        const auto& levels = _progressionSaveModel->LevelsProgressionData();
+        if (levelIdx >= 0 && static_cast<size_t>(levelIdx) < levels.size())
+            tier = levels[static_cast<size_t>(levelIdx)].CarData().CostsPerUnitTier;
+        else
+            engine::Log::Warning("FactoryBuilding: no progression record for island " + std::to_string(levelIdx) +
+                                     "; paying the first money tier",
+                                 this);
+    }
+    const float realVal = _gameConfig ? _gameConfig->GetCoinsPerUnitBy(tier).RealVal : 0.0f;
+    // Single precision on purpose: the coin pickups in the car round the same sum.
+    costsPerResource = static_cast<int32_t>(std::floor(realVal + static_cast<float>(levelIdx)));
+    if (costsLabel) costsLabel->SetText(std::to_string(costsPerResource));
+}
+
+void FactoryBuilding::ExchangeResource(int32_t count, bool isPlayer) {
+    if (count <= 0) return;
+    hasUnloadedItems = true;
+    const int32_t coins = count * costsPerResource;
+    if (_userSaveModel) _userSaveModel->AddCurrency(ECurrencyType::Coin, coins, false);
+    if (isPlayer && _signalBus) {
+        resourceItemExchangedSignal.Value = coins;
+        _signalBus->TryFire(resourceItemExchangedSignal);
+    }
+}
+
+void FactoryBuilding::PunchHopper() { hopperPunchValue = std::min(1.0f, hopperPunchValue + kPunchPerItem); }
+
+void FactoryBuilding::Update() {
+    const float dt = GetWorld().GetTime().DeltaTime();
+    UpdateHopper(dt);
+    if (!collectors.empty()) UnloadFirstCollector(dt);
+}
+
+void FactoryBuilding::UpdateHopper(float dt) {
+    hopperPunchValue = std::clamp(hopperPunchValue - kHopperRelease * dt, 0.0f, 1.0f);
+    if (!hopperTransform || !hopperTopPos || !hopperBottomPos) return;
+    const engine::Vec3 top = hopperTopPos->Position();
+    const engine::Vec3 target = top + (hopperBottomPos->Position() - top) * hopperPunchValue;
+    const engine::Vec3 current = hopperTransform->Position();
+    hopperTransform->SetPosition(current + (target - current) * std::clamp(kHopperFollow * dt, 0.0f, 1.0f));
+}
+
+void FactoryBuilding::UnloadFirstCollector(float dt) {
+    if (carUnloadingTimer >= delayBetweenCarUnloading) {
+        carUnloadingTimer = 0;
+        IInventoryCollector* collector = collectors.front();
+        AInventory& inventory = collector->GetInventory();
+        const int32_t count = inventory.Count();
+        // Nothing left: the carrier keeps its place at the head of the queue
+        // until it leaves, and the timer stays at zero for this frame.
+        if (count == 0) return;
+        if (ResourceDropItem* item = inventory.Pop()) {
+            hasUnloadedItems = true;
+            const ECharacterType type = collector->CharacterType();
+            const engine::Vec3 hopper = hopperTransform ? hopperTransform->Position() : GetNode().Position();
+            item->DropToFactory(*factoryTransform, hopper, [this, item, type, count] {
+                CompleteItem(type, count);
+                item->Dispose();
+            });
+        }
+    }
+    carUnloadingTimer += dt;
+}
+
+void FactoryBuilding::CompleteItem(ECharacterType carrierType, int32_t countAtPop) {
+    const bool isPlayer = carrierType != ECharacterType::Bot;
+    if (!firstCarExchanged && isPlayer) {
+        firstCarExchanged = true;
+        OnCarFirstExchanged.Invoke();
+    }
+    PunchHopper();
+    ExchangeResource(1, isPlayer);
+    if (countAtPop == 1) RestartDelayedSave();
+}
+
+void FactoryBuilding::RestartDelayedSave() {
+    CancelDelayedSave();
+    saveCTS = engine::CancellationSource();
+    // Fire and forget: a failure other than cancellation is logged by the
+    // scheduler. Cancelling on disable and destroy keeps `this` alive for it.
+    SaveUserModel(saveCTS.Token(), kSaveDelay).Forget();
+}
+
+void FactoryBuilding::CancelDelayedSave() { saveCTS.Cancel(); }
+
+engine::Task<> FactoryBuilding::SaveUserModel(engine::CancellationToken token, float delay) {
+    if (!hasUnloadedItems) co_return;
+    co_await engine::TaskScheduler::Of(GetWorld()).Delay(delay, engine::ETimeMode::Real, token);
+    if (token.IsCancellationRequested()) co_return;
+    _userSaveModel->Save();
+    hasUnloadedItems = false;
+}
+
+IInventoryCollector* FactoryBuilding::CollectorOf(engine::Collider& other) {
+    engine::Node& node = other.GetNode();
+    if (node.GetComponentInParent<BaseDropItem>()) return nullptr;
+    return node.GetComponentInParent<IInventoryCollector>();
+}
+
+void FactoryBuilding::OnTriggerEnter(engine::Collider& other) {
+    IInventoryCollector* collector = CollectorOf(other);
+    if (!collector) return;
+    auto it = std::find(collectors.begin(), collectors.end(), collector);
+    if (it != collectors.end()) {
+        ++collectorContacts[static_cast<size_t>(it - collectors.begin())];
+        return;
+    }
+    // The first item goes on the next frame.
+    carUnloadingTimer = std::numeric_limits<float>::max();
+    collectors.push_back(collector);
+    collectorContacts.push_back(1);
+    if (collector->CharacterType() == ECharacterType::PlayerCar) {
+        car = collector;
+        SetCarInZone(car, true);
+    }
+}
+
+void FactoryBuilding::OnTriggerExit(engine::Collider& other) {
+    IInventoryCollector* collector = CollectorOf(other);
+    if (!collector) return;
+    auto it = std::find(collectors.begin(), collectors.end(), collector);
+    if (it == collectors.end()) return;
+    const size_t i = static_cast<size_t>(it - collectors.begin());
+    if (--collectorContacts[i] > 0) return;
+    carUnloadingTimer = 0;
+    collectors.erase(it);
+    collectorContacts.erase(collectorContacts.begin() + static_cast<std::ptrdiff_t>(i));
+    RestartDelayedSave();
+    if (collector == car) {
+        SetCarInZone(car, false);
+        car = nullptr;
+    }
+}
+
+void FactoryBuilding::SetCarInZone(IInventoryCollector* collector, bool value) {
+    if (collector) SetCarTriggerZone(*collector, value);
+}
+
+} // namespace game
