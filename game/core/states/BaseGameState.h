@@ -39,8 +39,9 @@ public:
 
     void DescribeFields(engine::FieldVisitor& f) override;
     // Every dependency is optional here: a state that never touches one should
-    // not force a binding (tests run states with a bare container).
-    void Inject(engine::Resolver& resolver);
+    // not force a binding (tests run states with a bare container). States with
+    // more dependencies override and chain.
+    virtual void Inject(engine::Resolver& resolver);
 
     // For graphs built in code.
     void AddTransition(EGameStatesTrigger trigger, BaseGameState* target);
