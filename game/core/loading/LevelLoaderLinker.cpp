@@ -1,6 +1,7 @@
 #include "game/core/loading/LevelLoaderLinker.h"
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "game/core/loading/ILevelLoader.h"
 
@@ -12,6 +13,13 @@ void LevelLoaderLinker::Inject(engine::Resolver& r) {
     levelLoader = &r.Resolve<ILevelLoader>();
 }
 
-void LevelLoaderLinker::Awake() { levelLoader->SetRoot(root ? root : &GetNode()); }
+void LevelLoaderLinker::Awake() {
+    if (!levelLoader) {
+        engine::Log::Error("LevelLoaderLinker was not injected (no project container); template islands have no root",
+                           this);
+        return;
+    }
+    levelLoader->SetRoot(root ? root : &GetNode());
+}
 
 } // namespace game

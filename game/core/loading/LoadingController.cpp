@@ -21,6 +21,13 @@ void LoadingController::Inject(engine::Resolver& r) {
 }
 
 void LoadingController::Awake() {
+    if (!uiManager || !gameStateMachine) {
+        // A world without the project container never injected this controller.
+        engine::Log::Error("LoadingController was not injected (no project container); the start-up sequence "
+                           "cannot run. Start through the game's boot, which installs the project installers.",
+                           this);
+        return;
+    }
     auto& time = GetWorld().GetTime();
     time.SetTargetFrameRate(60);
     time.SetVSync(false);

@@ -137,3 +137,32 @@ TEST_F(Startup, ShippedLoadingWindowCyclesAndFinishesThroughTheManager) {
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+// A world without the project container (a tool, or a scene opened directly)
+// never injects the start-up controller: it reports that instead of crashing.
+TEST(StartupWithoutContainer, ControllerReportsTheMissingContainer) {
+    engine::ComponentRegistry registry;
+    engine::RegisterEngineTypes(registry);
+    RegisterCoreTypes(registry);
+    engine::AssetCatalogue catalogue(registry);
+    catalogue.Scan(DRILL_CONTENT_DIR);
+    engine::World world;
+    world.Scenes().SetSource(&catalogue.SceneSource());
+    engine::LogCapture log;
+
+    ASSERT_NE(world.Scenes().LoadScene("startup", engine::ELoadSceneMode::Single), nullptr);
+    ASSERT_NE(world.Scenes().LoadScene("GameScene", engine::ELoadSceneMode::Single), nullptr);
+    world.Frame(kFrame);
+
+    EXPECT_TRUE(log.Contains("LoadingController was not injected (no project container); the start-up sequence "
+                             "cannot run. Start through the game's boot, which installs the project installers.",
+                             engine::ELogLevel::Error));
+    EXPECT_FALSE(SessionData::LoadFromLoading);
+    world.Shutdown();
+}
+
+} // namespace
+} // namespace game
