@@ -18,48 +18,46 @@ public:
 
     ListenerId Add(Callback callback) {
         const ListenerId id = ++_nextId;
-        _listeners.push_back({id, nullptr, {}, std::move(callback)});
+        // While raising, new listeners wait aside: growing the list would move
+        // the callback that is running.
+        (_depth > 0 ? _added : _listeners).push_back({id, nullptr, {}, std::move(callback), false});
         return id;
     }
 
     // Subscribes receiver.method; the pair can later be removed with Remove(receiver, method).
     template <class R, class M> ListenerId Add(R* receiver, M method) {
         ListenerId id = Add([receiver, method](Args... args) { (receiver->*method)(args...); });
-        _listeners.back().receiver = receiver;
-        _listeners.back().methodKey = MethodKey(method);
+        Listener& l = _depth > 0 ? _added.back() : _listeners.back();
+        l.receiver = receiver;
+        l.methodKey = MethodKey(method);
         return id;
     }
 
     bool Remove(ListenerId id) {
-        for (auto& l : _listeners)
-            if (l.id == id && l.callback) return Erase(l);
-        return false;
+        return RemoveWhere([id](const Listener& l) { return l.id == id; });
     }
     template <class R, class M> bool Remove(R* receiver, M method) {
         const Key key = MethodKey(method);
-        for (auto& l : _listeners)
-            if (l.receiver == receiver && l.methodKey == key && l.callback) return Erase(l);
-        return false;
+        return RemoveWhere([&](const Listener& l) { return l.receiver == receiver && l.methodKey == key; });
     }
     void RemoveAll() {
-        for (auto& l : _listeners) l.callback = nullptr;
+        for (auto& l : _listeners) l.removed = true;
+        _added.clear();
         Compact();
     }
 
     size_t Count() const {
-        size_t n = 0;
-        for (auto& l : _listeners) n += l.callback ? 1 : 0;
+        size_t n = _added.size();
+        for (auto& l : _listeners) n += l.removed ? 0 : 1;
         return n;
     }
 
+    // Raising never allocates: listeners are called in place.
     void Invoke(Args... args) {
         ++_depth;
-        const size_t n = _listeners.size(); // listeners added during the call wait for the next one
-        for (size_t i = 0; i < n; ++i) {
-            if (!_listeners[i].callback) continue;
-            auto cb = _listeners[i].callback; // a listener may remove itself mid-call
-            cb(args...);
-        }
+        const size_t n = _listeners.size();
+        for (size_t i = 0; i < n; ++i)
+            if (!_listeners[i].removed) _listeners[i].callback(args...);
         --_depth;
         Compact();
     }
@@ -71,6 +69,7 @@ private:
         const void* receiver;
         Key methodKey;
         Callback callback;
+        bool removed;
     };
 
     // Member function pointers cannot be stored type-erased and compared, so
@@ -84,17 +83,31 @@ private:
         return {&known, known.size() - 1};
     }
 
-    bool Erase(Listener& l) {
-        l.callback = nullptr;
-        Compact();
-        return true;
+    template <class Pred> bool RemoveWhere(Pred pred) {
+        for (auto& l : _listeners)
+            if (!l.removed && pred(l)) {
+                l.removed = true; // erased once no Invoke is running
+                Compact();
+                return true;
+            }
+        for (auto it = _added.begin(); it != _added.end(); ++it)
+            if (pred(*it)) {
+                _added.erase(it);
+                return true;
+            }
+        return false;
     }
     void Compact() {
         if (_depth > 0) return;
-        std::erase_if(_listeners, [](const Listener& l) { return !l.callback; });
+        std::erase_if(_listeners, [](const Listener& l) { return l.removed; });
+        if (!_added.empty()) {
+            for (auto& l : _added) _listeners.push_back(std::move(l));
+            _added.clear();
+        }
     }
 
     std::vector<Listener> _listeners;
+    std::vector<Listener> _added; // added during Invoke
     ListenerId _nextId = 0;
     int _depth = 0;
 };

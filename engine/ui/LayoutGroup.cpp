@@ -40,8 +40,9 @@ void LayoutGroup::DescribeFields(FieldVisitor& f) {
     f("fitContent", fitContent);
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*>& out = _children;
+    out.clear();
     for (auto& child : GetNode().Children()) {
         if (!child->ActiveSelf() || child->IsDestroyed()) continue;
         auto* rt = child->GetComponent<RectTransform>();
@@ -78,7 +79,7 @@ void LinearLayoutGroup::DescribeFields(FieldVisitor& f) {
 void LinearLayoutGroup::Rebuild() {
     auto* self = GetNode().GetComponent<RectTransform>();
     if (!self) return;
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     const int main = _vertical ? 1 : 0, cross = 1 - main;
     const bool controlMain = _vertical ? controlChildHeight : controlChildWidth;
     const bool controlCross = _vertical ? controlChildWidth : controlChildHeight;
@@ -86,7 +87,8 @@ void LinearLayoutGroup::Rebuild() {
     const bool expandCross = _vertical ? childForceExpandWidth : childForceExpandHeight;
     const Vec2 pad{padding.left + padding.right, padding.top + padding.bottom};
 
-    std::vector<Vec2> sizes;
+    std::vector<Vec2>& sizes = _sizes;
+    sizes.clear();
     float sum = 0;
     for (RectTransform* c : children) {
         sizes.push_back(PreferredSize(*c));
@@ -160,7 +162,7 @@ int GridLayoutGroup::ColumnCount(size_t n) const {
 void GridLayoutGroup::Rebuild() {
     auto* self = GetNode().GetComponent<RectTransform>();
     if (!self) return;
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     const int n = static_cast<int>(children.size());
     const int columns = ColumnCount(children.size());
     const int rows = n == 0 ? 0 : (n + columns - 1) / columns;

@@ -52,11 +52,15 @@ public:
     virtual void Rebuild() = 0;
 
 protected:
-    std::vector<RectTransform*> LayoutChildren() const;
+    // The active children in order, in a list reused between rebuilds.
+    const std::vector<RectTransform*>& LayoutChildren() const;
     // Places `child` so its rect is `rect` in this node's layout frame.
     static void SetChildRect(RectTransform& child, const UiRect& rect, const UiRect& parentRect);
     // 0, 0.5 or 1 along x (left..right) and y (bottom..top) for the alignment.
     Vec2 AlignmentFraction() const;
+
+    mutable std::vector<RectTransform*> _children; // scratch: rebuilds run every frame
+    std::vector<Vec2> _sizes;
 };
 
 // A row (horizontal) or a column (vertical) of children.

@@ -41,11 +41,26 @@ TextLayoutSettings Text::Settings() const {
     return s;
 }
 
-TextLayoutResult Text::Layout() const {
+const TextLayoutResult& Text::Layout() const {
     Font* font = GetFont();
     RectTransform* rt = GetRect();
-    if (!font || !rt) return {};
-    return LayoutText(*font, text, Settings(), rt->Rect());
+    if (!font || !rt) {
+        _layout = {};
+        _layoutValid = false;
+        return _layout;
+    }
+    const TextLayoutSettings settings = Settings();
+    const UiRect rect = rt->Rect();
+    if (!_layoutValid || _layoutText != text || !(_layoutRect == rect) || !(_layoutSettings == settings) ||
+        _layoutBold != bold) {
+        _layout = LayoutText(*font, text, settings, rect);
+        _layoutText = text;
+        _layoutRect = rect;
+        _layoutSettings = settings;
+        _layoutBold = bold;
+        _layoutValid = true;
+    }
+    return _layout;
 }
 
 Vec2 Text::PreferredSize(float maxWidth) const {
@@ -60,7 +75,7 @@ void Text::Paint(UiPaintContext& ctx) {
     Font* font = GetFont();
     RectTransform* rt = GetRect();
     if (!font || !rt || text.empty()) return;
-    const TextLayoutResult layout = Layout();
+    const TextLayoutResult& layout = Layout();
     const UiXform toCanvas = rt->ToCanvas();
     const float scale = ctx.canvas.ScaleFactor() * toCanvas.scale.y;
     const int pixelHeight = static_cast<int>(std::lround(fontSize * scale));

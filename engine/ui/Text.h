@@ -34,14 +34,23 @@ public:
     void Paint(UiPaintContext& ctx) override;
 
     void SetText(std::string value) { text = std::move(value); }
-    // Lines and glyph positions for the current rect (canvas units).
-    TextLayoutResult Layout() const;
+    // Lines and glyph positions for the current rect (canvas units); laid out
+    // again only when the text, rect or settings changed, so a steady frame
+    // does not allocate.
+    const TextLayoutResult& Layout() const;
     // Size the text needs on one line per paragraph, or wrapped at `maxWidth`.
     Vec2 PreferredSize(float maxWidth = 1e9f) const;
     Font* GetFont() const;
 
 private:
     TextLayoutSettings Settings() const;
+
+    mutable TextLayoutResult _layout;
+    mutable std::string _layoutText;
+    mutable UiRect _layoutRect;
+    mutable TextLayoutSettings _layoutSettings;
+    mutable bool _layoutBold = false;
+    mutable bool _layoutValid = false;
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@ struct TextLayoutSettings {
     float lineSpacing = 1;
     bool richText = true;
     Color color = Color::White();
+    bool operator==(const TextLayoutSettings&) const = default;
 };
 
 struct LaidOutGlyph {

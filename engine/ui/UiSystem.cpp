@@ -51,8 +51,10 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
 }
 
 void UiSystem::SortCanvases() const {
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, allocation-free, and the list is short and nearly always sorted.
+    for (size_t i = 1; i < _canvases.size(); ++i)
+        for (size_t j = i; j > 0 && _canvases[j - 1]->sortingOrder > _canvases[j]->sortingOrder; --j)
+            std::swap(_canvases[j - 1], _canvases[j]);
 }
 
 void UiSystem::SetScreen(Vec2 size, const UiRect& safeArea) {
