@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/content/TypeName.h"
+
 namespace engine {
 
 namespace signal_detail {
@@ -132,7 +134,5 @@ private:
 };
 
 } // namespace engine
-
-#include "engine/content/TypeName.h"
 
 template <class T> std::string engine::SignalBus::TypeNameOf() { return engine::TypeName<T>(); }
