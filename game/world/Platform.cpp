@@ -27,7 +27,7 @@ engine::Color ColorOf(const engine::Material* material) {
 void ApplyLook(engine::MeshRenderer* renderer, const engine::Material* material, engine::MaterialPropertyBlock& block,
                const engine::Color& color) {
     if (!renderer) return;
-    if (material) renderer->SetSharedMaterial(material);
+    if (material && renderer->SharedMaterial() != material) renderer->SetSharedMaterial(material);
     block.SetColor(engine::MaterialProperty::BaseColor, color);
     renderer->SetPropertyBlock(block);
 }
@@ -94,7 +94,8 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
     const engine::Material* inactive = link ? link->InactiveMaterial.get() : nullptr;
     const engine::Color inactiveColor = ColorOf(inactive);
 
-    if (triggerCollider) triggerCollider->SetEnabled(true);
+    // The trigger is switched off below, before anything could touch it: it is
+    // left alone here rather than registered and dropped again within one call.
     if (solidCubeMeshRenderer) {
         solidCubeMeshRenderer->GetNode().SetActive(true);
         ApplyLook(solidCubeMeshRenderer, inactive, _colorOverride, inactiveColor);
@@ -120,9 +121,11 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
     }
 
     _tierData = tierData;
+    // Off before leaving trigger mode: a disabled collider changes mode without
+    // leaving and rejoining the simulation.
     if (triggerCollider) {
-        triggerCollider->SetIsTrigger(false);
         triggerCollider->SetEnabled(false);
+        triggerCollider->SetIsTrigger(false);
     }
     if (landCollider) landCollider->SetEnabled(true);
 }
