@@ -34,7 +34,9 @@ const Material* MeshRenderer::SharedMaterial(size_t slot) const {
 void MeshRenderer::SetSharedMaterial(const Material* material, size_t slot) {
     if (slot >= _materials.size()) _materials.resize(slot + 1);
     _materials[slot].asset = material;
-    _materials[slot].key = material ? material->Key() : std::string();
+    // Assigned in place: the slot's string keeps its capacity, so swapping looks allocates nothing.
+    if (material) _materials[slot].key = material->Key();
+    else _materials[slot].key.clear();
     // A new shared material replaces the slot's own copy, as assigning one does in editors.
     if (slot < _instances.size()) _instances[slot].reset();
 }
