@@ -56,6 +56,7 @@ public:
     void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
     void DestroyTexture(TextureId id) override;
     std::string Description() const override { return _description; }
+    void WaitIdle() override { glFinish(); }
 
 private:
     struct GpuMesh {
@@ -156,6 +157,10 @@ bool GlRenderBackend::Init(std::string& error) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _description = std::string(renderer ? renderer : "?") + " | " + (version ? version : "?");
+    // A software rasteriser pays for every sample; it would spend half the frame
+    // budget on multisampling alone, so it draws single-sampled.
+    if (_description.find("llvmpipe") != std::string::npos || _description.find("softpipe") != std::string::npos)
+        _options.msaaSamples = 0;
     if (!BuildProgram(_meshProgram, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "", error) ||
         !BuildProgram(_faceProgram, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "#define FACES 1\n", error) ||
         !BuildProgram(_meshShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n", error) ||
@@ -374,20 +379,6 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glClearColor(L.skyHorizon.x, L.skyHorizon.y, L.skyHorizon.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky first, without depth.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(_sky.id);
-    const Mat4 invViewProj = glm::inverse(frame.view.projection * frame.view.view);
-    glUniformMatrix4fv(_sky.Loc("uInvViewProj"), 1, GL_FALSE, &invViewProj[0][0]);
-    glUniform3fv(_sky.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
-    glUniform3fv(_sky.Loc("uSkyTop"), 1, &L.skyTop.x);
-    glUniform3fv(_sky.Loc("uSkyHorizon"), 1, &L.skyHorizon.x);
-    glUniform3fv(_sky.Loc("uToLight"), 1, &L.toLight.x);
-    glUniform3fv(_sky.Loc("uLightColor"), 1, &L.lightColor.x);
-    for (GLuint a = 0; a < 9; ++a) glDisableVertexAttribArray(a);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
@@ -401,10 +392,27 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     UploadInstances(frame.meshes);
     DrawBatches(frame.meshBatches, meshes);
 
+    // Sky after the opaque geometry, at the far plane: only uncovered pixels pay for it.
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(_sky.id);
+    const Mat4 invViewProj = glm::inverse(frame.view.projection * frame.view.view);
+    glUniformMatrix4fv(_sky.Loc("uInvViewProj"), 1, GL_FALSE, &invViewProj[0][0]);
+    glUniform3fv(_sky.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
+    glUniform3fv(_sky.Loc("uSkyTop"), 1, &L.skyTop.x);
+    glUniform3fv(_sky.Loc("uSkyHorizon"), 1, &L.skyHorizon.x);
+    glUniform3fv(_sky.Loc("uToLight"), 1, &L.toLight.x);
+    glUniform3fv(_sky.Loc("uLightColor"), 1, &L.lightColor.x);
+    for (GLuint a = 0; a < 9; ++a) glDisableVertexAttribArray(a);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glDepthMask(GL_TRUE);
+
     if (!frame.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        glUseProgram(_meshProgram.id); // the sky pass changed the program
         UploadInstances(frame.transparent);
         DrawBatches(frame.transparentBatches, meshes);
         glDepthMask(GL_TRUE);

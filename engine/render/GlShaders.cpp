@@ -121,13 +121,12 @@ float ShadowTerm() {
     if (uShadows == 0) return 1.0;
     vec3 c = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    // Four bilinear comparisons: a soft 3x3 texel footprint.
-    float d = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(c.xy + vec2(-d, -d), c.z));
+    // Two bilinear comparisons half a texel apart: soft edges at a quarter of
+    // the cost of a full 3x3 filter (the software rasteriser pays per fetch).
+    float d = uShadowTexel * 0.5;
+    float s = texture(uShadowMap, vec3(c.xy + vec2(-d, d), c.z));
     s += texture(uShadowMap, vec3(c.xy + vec2(d, -d), c.z));
-    s += texture(uShadowMap, vec3(c.xy + vec2(-d, d), c.z));
-    s += texture(uShadowMap, vec3(c.xy + vec2(d, d), c.z));
-    return s * 0.25;
+    return s * 0.5;
 }
 
 void main() {
@@ -190,7 +189,7 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane
 }
 )GLSL";
 

@@ -31,6 +31,8 @@ public:
     virtual void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
     virtual std::string Description() const = 0; // e.g. the GL renderer string
+    // Blocks until the GPU has finished every command given so far (benchmarks).
+    virtual void WaitIdle() {}
     virtual bool IsNull() const { return false; }
 };
 

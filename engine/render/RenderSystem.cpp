@@ -272,6 +272,10 @@ void RenderSystem::Collect(Camera* camera) {
         }
     }
 
+    // Near faces first, so the depth test rejects hidden pixels before shading.
+    std::sort(_frame.faces.begin(), _frame.faces.end(), [&](const GpuInstance& a, const GpuInstance& b) {
+        return glm::dot(Vec3(a.model[3]) - camPos, camFwd) < glm::dot(Vec3(b.model[3]) - camPos, camFwd);
+    });
     ToBatches(_sortScratch, _frame.meshes, _frame.meshBatches, true);
     ToBatches(shadowMeshes, _frame.shadowMeshes, _frame.shadowBatches, true);
     // Far first, so nearer see-through surfaces blend over farther ones.
