@@ -2,6 +2,7 @@
 
 #include "game/core/CoreRegistration.h"
 #include "game/economy/ConfigRegistration.h"
+#include "game/economy/buildings/BuildingsRegistration.h"
 #include "game/save/SaveRegistration.h"
 #include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterCoreTypes(registry);
     RegisterConfigTypes(registry);
     RegisterWorldComponents(registry);
+    RegisterBuildingComponents(registry);
     RegisterInputComponents(registry);
     RegisterUiComponents(registry);
     RegisterLoadingWindowComponents(registry);

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the test island until the real level controller exists: hands the
+// island's platforms to the digging world through a stand-in level controller,
+// starts the layers at the top, puts the drill car (placed in the scene) in
+// play and points the follow camera at it. Only the test island uses it.
+#include "engine/content/FieldVisitor.h"
+#include "engine/scene/Component.h"
+#include "game/world/testing/StandInLevelController.h"
+
+namespace engine {
+class VirtualCamera;
+}
+
+namespace game {
+
+class DrillCarCharacter;
+class GameDataModel;
+class PlatformsController;
+
+// The test island's level controller: nothing but the island's level data.
+class TestIslandLevelController final : public StandInLevelController {};
+
+class TestIslandBootstrap : public engine::Component {
+public:
+    PlatformsController* platformsController = nullptr;
+    DrillCarCharacter* car = nullptr;
+    engine::VirtualCamera* followCamera = nullptr; // follows and looks at the car's camera point
+    int startLayer = 0;
+
+    TestIslandLevelController& LevelController() { return _levelController; }
+
+    void Inject(engine::Resolver& r) override;
+    void DescribeFields(engine::FieldVisitor& f) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    GameDataModel* _gameModel = nullptr;
+    StandInLevelData _levelData;
+    TestIslandLevelController _levelController;
+};
+
+} // namespace game
