@@ -1,6 +1,5 @@
 #include "engine/ui/UiRegistration.h"
 
-#if __has_include("engine/content/ComponentRegistry.h")
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -36,8 +35,3 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 }
 
 } // namespace engine
-#else
-namespace engine {
-void RegisterUiComponents(ComponentRegistry&) {}
-} // namespace engine
-#endif

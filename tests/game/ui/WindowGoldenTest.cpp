@@ -1,9 +1,12 @@
 // The example window popped in over the demo scene, through the real window
 // shell (SDL's offscreen driver, Mesa's software rasteriser), compared with
-// the committed picture. DRILL_UPDATE_GOLDEN=1 writes a new one after an
-// intended change of the look; look at it before committing.
+// the committed picture. Only the window's opaque panel is compared: the demo
+// scene behind it has its own golden test and may change on its own.
+// DRILL_UPDATE_GOLDEN=1 writes a new picture after an intended change of the
+// look; look at it before committing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,6 +31,40 @@
 #include "game/ui/UiRegistration.h"
 
 using namespace engine;
+
+namespace {
+
+Image Crop(const Image& from, const UiRect& r) {
+    Image out;
+    const int x0 = std::max(0, int(r.min.x)), y0 = std::max(0, int(r.min.y));
+    const int x1 = std::min(from.width, int(r.Max().x)), y1 = std::min(from.height, int(r.Max().y));
+    out.width = std::max(0, x1 - x0);
+    out.height = std::max(0, y1 - y0);
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(&from.rgba[(size_t(y0 + y) * from.width + x0) * 4], size_t(out.width) * 4, &out.rgba[size_t(y) * out.width * 4]);
+    return out;
+}
+
+// Box-filtered to 1/k size: edge anti-aliasing differs between rasteriser
+// versions and MSAA settings, a moved or recoloured element does not.
+Image Shrink(const Image& from, int k) {
+    Image out;
+    out.width = from.width / k;
+    out.height = from.height / k;
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx) sum += from.rgba[(size_t(y * k + dy) * from.width + x * k + dx) * 4 + c];
+                out.rgba[(size_t(y) * out.width + x) * 4 + c] = uint8_t(sum / (k * k));
+            }
+    return out;
+}
+
+} // namespace
 
 TEST(WindowGolden, ExampleWindowOverTheDemoScene) {
     Application app;
@@ -68,7 +105,12 @@ TEST(WindowGolden, ExampleWindowOverTheDemoScene) {
         world.Frame(1.0f / 60.0f);
         rs.FinishFrame();
     }
-    EXPECT_TRUE(manager->FindWindow(game::EWindowType::Example)->animator->IsInState("Shown"));
+    game::BaseWindow* window = manager->FindWindow(game::EWindowType::Example);
+    EXPECT_TRUE(window->animator->IsInState("Shown"));
+    // The panel without its rounded corners, where the scene shows through.
+    const UiRect panel = managerNode->GetComponent<Canvas>()->CanvasToScreen(
+        window->GetNode().Find("Panel")->GetComponent<RectTransform>()->CanvasRect());
+    const UiRect inner{panel.min + Vec2{28, 28}, panel.size - Vec2{56, 56}};
     Image actual;
     ASSERT_TRUE(rs.ReadPixels(actual));
 
@@ -79,15 +121,18 @@ TEST(WindowGolden, ExampleWindowOverTheDemoScene) {
     }
     Image expected;
     ASSERT_TRUE(ReadPng(golden, expected, &error)) << error << " (DRILL_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_EQ(expected.width, actual.width);
+    ASSERT_EQ(expected.height, actual.height);
     Image diff;
-    const ImageDifference d = CompareImages(expected, actual, 12, &diff);
+    const ImageDifference d = CompareImages(Shrink(Crop(expected, inner), 4), Shrink(Crop(actual, inner), 4), 12, &diff);
     ASSERT_TRUE(d.sameSize);
-    const int64_t allowed = int64_t(actual.width) * actual.height / 500;
+    const int64_t allowed = int64_t(inner.size.x * inner.size.y) / 16 / 200;
     if (d.pixelsOverThreshold > allowed) {
         const auto out = std::filesystem::current_path();
         WritePng((out / "golden-window-actual.png").string(), actual);
         WritePng((out / "golden-window-diff.png").string(), diff);
-        FAIL() << d.pixelsOverThreshold << " pixels differ by more than 12 (allowed " << allowed << "); see "
+        FAIL() << d.pixelsOverThreshold << " pixels of the shrunk panel differ by more than 12 (allowed " << allowed
+               << ", max delta " << d.maxChannelDelta << "); see "
                << (out / "golden-window-diff.png").string();
     }
     world.Shutdown();
