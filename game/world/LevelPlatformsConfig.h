@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Asset.h"
+#include "game/core/BaseInjectableConfig.h"
 #include "game/world/PlatformConfigData.h"
 #include "game/world/PlatformLinkData.h"
 
 namespace game {
 
-class LevelPlatformsConfig : public engine::Asset {
+class LevelPlatformsConfig : public BaseInjectableConfig {
 public:
     const std::vector<EPlatformMaterialType>& LayerMaterials() const { return layerMaterials; }
     const std::vector<PlatformTierData>& TiersData() const { return tiersData; }

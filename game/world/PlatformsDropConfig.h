@@ -2,7 +2,7 @@
 // Shared table of what platforms of each material drop, by weighted draw.
 #include <vector>
 
-#include "engine/content/Asset.h"
+#include "game/core/BaseInjectableConfig.h"
 #include "game/world/PlatformConfigData.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Random;
 
 namespace game {
 
-class PlatformsDropConfig : public engine::Asset {
+class PlatformsDropConfig : public BaseInjectableConfig {
 public:
     const std::vector<PlatformDropItemsData>& DropItemsDatas() const { return dropItemsDatas; }
 
