@@ -166,6 +166,29 @@ TEST_F(DropItemTest, OnlyItemsTakenFromATrunkFlyToTheFactory) {
     EXPECT_NEAR(glm::length(item->GetNode().Position() - hopper), 0.0f, 1e-4f);
 }
 
+TEST_F(DropItemTest, LyingItemBobsAndTurnsAndKeepsStillOnceCollected) {
+    Floor(-2.0f);
+    ResourceDropItem* item = Item("drop-item-default", {0, 0, 0});
+    engine::Node& bob = *item->GetNode().Find("Bob");
+    item->DropOnGround();
+    world.Advance(item->dropDuration + 0.05f);
+    float highest = 0;
+    engine::Quat turned = bob.LocalRotation();
+    for (int i = 0; i < 40; ++i) {
+        world.Frame(1.0f / 60.0f);
+        highest = std::max(highest, bob.LocalPosition().y);
+        turned = bob.LocalRotation();
+    }
+    EXPECT_GT(highest, 0.05f);
+    EXPECT_LT(std::abs(turned.w), 0.999f);
+
+    TestCollector& car = Collector(5);
+    item->ProcessTriggerInventoryCollector(car);
+    world.Advance(1.0f);
+    EXPECT_EQ(bob.LocalPosition(), engine::Vec3(0, 0, 0));
+    EXPECT_NEAR(std::abs(bob.LocalRotation().w), 1.0f, 1e-5f);
+}
+
 TEST(CoinsPerUnit, IsTheFloorOfTheMoneyTierValuePlusTheIslandIndex) {
     struct Case {
         float realVal;

@@ -195,5 +195,38 @@ TEST_F(PlatformTest, PlatformWithoutItemDoesNothingItemRelated) {
     EXPECT_EQ(waiting->DropItem(), nullptr);
 }
 
+// What a worker bot reads before digging: a broken platform keeps a truly
+// active trigger until its switch-off, then sits free in the pool.
+TEST_F(PlatformTest, BotSeesABrokenPlatformAsDiggableOnlyUntilItIsBackInThePool) {
+    EXPECT_FALSE(active->isFreeInPool);
+    active->Destruct(false);
+    EXPECT_FALSE(active->IsActive());
+    EXPECT_TRUE(active->TriggerIsTrulyActive());
+    EXPECT_FALSE(active->isFreeInPool);
+    world.Advance(1.0f);
+    EXPECT_FALSE(active->TriggerIsTrulyActive());
+    EXPECT_TRUE(active->isFreeInPool);
+    EXPECT_FALSE(active->GetNode().ActiveSelf());
+}
+
+TEST_F(PlatformTest, BrokenPiecesFlyApartAndShrinkThenComeBackForTheNextLife) {
+    active->Destruct(false);
+    const PlatformFracturedData& v = active->_fracturedObjects[static_cast<size_t>(active->FractureVariant())];
+    engine::Node& piece = *v.parent->Child(0);
+    const engine::Vec3 rest = piece.LocalPosition();
+    world.Advance(0.3f);
+    EXPECT_GT(glm::length(piece.LocalPosition() - rest), 0.2f);
+    world.Advance(0.25f);
+    EXPECT_LT(piece.LocalScale().x, 0.05f); // gone before the trigger switches off
+    // Back in the pool the pieces are in place again, and the next life hides them.
+    world.Advance(0.5f);
+    ASSERT_TRUE(active->isFreeInPool);
+    EXPECT_EQ(piece.LocalPosition(), rest);
+    EXPECT_EQ(piece.LocalScale(), engine::Vec3(1, 1, 1));
+    active->Init(EPlatformMaterialType::Grass, EDropItemType::None, 0, {});
+    EXPECT_FALSE(v.parent->ActiveSelf());
+    EXPECT_FALSE(v.animator->GetBool(PlatformFracturedData::DESTRUCTED_ANIM));
+}
+
 } // namespace
 } // namespace game::world_test
