@@ -66,6 +66,18 @@ using namespace game;
 // to be collected), so they would measure the collector, not the layers.
 constexpr const char* kNothingDrops = R"({ "type": "PlatformsDropConfig", "dropItemsDatas": [] })";
 
+// The platform reduced to what the layer logic needs: block, trigger and floor.
+// Against the authored template it shows what the looks (dust, broken pieces,
+// their animators) cost per layer.
+constexpr const char* kBareBlock = R"({ "type": "Prefab", "root": { "name": "Platform",
+  "components": [ { "type": "Platform", "solidCubeMeshRenderer": "Block:MeshRenderer",
+    "triggerCollider": "Trigger:BoxCollider", "landCollider": "Land:BoxCollider" } ],
+  "children": [
+    { "name": "Block", "components": [ { "type": "MeshRenderer", "mesh": { "shape": "BevelledBox" },
+        "materials": ["world-platform-dirt-inactive"] } ] },
+    { "name": "Trigger", "layer": 6, "components": [ { "type": "BoxCollider", "isTrigger": true, "enabled": false } ] },
+    { "name": "Land", "layer": 8, "components": [ { "type": "BoxCollider" } ] } ] } })";
+
 // One island: real platform template and island configuration, the pool, physics and tweens.
 struct Island {
     engine::ComponentRegistry registry;
@@ -82,7 +94,7 @@ struct Island {
 
     void Changed(const PlatformLayerChangedSignal&) { ++changes; }
 
-    Island() {
+    explicit Island(const char* templateKey = "platform") {
         engine::RegisterContentTypes(registry);
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterRenderComponents(registry);
@@ -92,6 +104,7 @@ struct Island {
         catalogue = std::make_unique<engine::AssetCatalogue>(registry);
         catalogue->Scan(DRILL_CONTENT_DIR);
         catalogue->AddText("bench-nothing-drops", kNothingDrops);
+        catalogue->AddText("bench-bare-platform", kBareBlock);
         bus.Declare<PlatformLayerChangedSignal>();
         bus.Declare<StartDiggingPlatformLayerSignal>();
         bus.Subscribe<PlatformLayerChangedSignal>(this, &Island::Changed);
@@ -116,8 +129,8 @@ struct Island {
         controller = node->AddComponent<PlatformsController>();
         controller->container = node->CreateChild("Container");
         controller->pregenerateLayerCount = 1;
-        controller->platformTemplate.key = "platform";
-        controller->platformTemplate.asset = &catalogue->Get<engine::Prefab>("platform");
+        controller->platformTemplate.key = templateKey;
+        controller->platformTemplate.asset = &catalogue->Get<engine::Prefab>(templateKey);
         controller->SetData(&catalogue->Get<LevelPlatformsConfig>("level-platforms-island-0"));
         engine::Node* b = node->CreateChild("Bound");
         b->SetPosition({0, -50, 0});
@@ -144,8 +157,8 @@ struct Island {
 // DRILL_BENCH_LAYERS shortens the run for profiling.
 const int kLayersPerRun = std::getenv("DRILL_BENCH_LAYERS") ? std::atoi(std::getenv("DRILL_BENCH_LAYERS")) : 1000;
 
-void BM_GenerateAndClearLayers8x8(benchmark::State& state) {
-    Island island;
+void GenerateAndClearLayers(benchmark::State& state, const char* templateKey) {
+    Island island(templateKey);
     // Warm: pool, tween slots and event lists at their working size, and every
     // material of the island seen once (renderers keep the longest key they held).
     for (int i = 0; i < 40; ++i) island.DigOneLayer();
@@ -166,7 +179,12 @@ void BM_GenerateAndClearLayers8x8(benchmark::State& state) {
     state.counters["depth"] = island.controller->CurrentLayer();
     if (island.changes != layers + 40) state.SkipWithError("a layer did not clear");
 }
+void BM_GenerateAndClearLayers8x8(benchmark::State& state) { GenerateAndClearLayers(state, "platform"); }
+void BM_GenerateAndClearLayers8x8_BareBlock(benchmark::State& state) {
+    GenerateAndClearLayers(state, "bench-bare-platform");
+}
 BENCHMARK(BM_GenerateAndClearLayers8x8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GenerateAndClearLayers8x8_BareBlock)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One 60 fps frame of the island while digging: an active and a waiting 8 x 8
 // layer (128 platforms with their colliders), one platform broken per frame.
