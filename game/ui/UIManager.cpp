@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Node.h"
+#include "game/core/CustomTemplateFactory.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/IWindowTemplateLoader.h"
 #include "game/ui/WindowsAssociation.h"
@@ -25,6 +26,7 @@ void UIManager::DescribeFields(engine::FieldVisitor& f) {
 
 void UIManager::Inject(engine::Resolver& r) {
     if (!_loader) _loader = r.TryResolve<IWindowTemplateLoader>();
+    customTemplateFactory = r.TryResolve<CustomTemplateFactory>();
     _container = dynamic_cast<engine::Container*>(&r);
 }
 
@@ -52,6 +54,7 @@ void UIManager::Show(EWindowType type, std::shared_ptr<IBaseWindowData> data) {
 
 engine::Node* UIManager::Instantiate(const engine::Prefab& prefab) {
     engine::Node* parent = windowContainer ? windowContainer : &GetNode();
+    if (customTemplateFactory) return customTemplateFactory->Instantiate(prefab, parent);
     if (_container) return _container->Instantiate(prefab, parent);
     std::string error;
     std::unique_ptr<engine::Node> copy = prefab.Build(&error);

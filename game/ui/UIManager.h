@@ -29,6 +29,7 @@ class Prefab;
 namespace game {
 
 class BaseWindow;
+class CustomTemplateFactory;
 class IWindowTemplateLoader;
 
 class UIManager : public engine::Component, public IUIManager {
@@ -63,7 +64,8 @@ private:
     std::map<EWindowType, BaseWindow*> showedWindows;
     std::set<EWindowType> _loading;
     IWindowTemplateLoader* _loader = nullptr;
-    engine::Container* _container = nullptr;
+    CustomTemplateFactory* customTemplateFactory = nullptr;
+    engine::Container* _container = nullptr; // when no factory is bound
     // Load callbacks check it: the manager may be gone before a template arrives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

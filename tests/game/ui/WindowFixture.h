@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/CustomTemplateFactory.h"
 #include "game/ui/BaseWindowWithData.h"
 #include "game/ui/ExampleWindows.h"
 #include "game/ui/IWindowTemplateLoader.h"
@@ -95,6 +96,9 @@ protected:
         catalogue.Scan(DRILL_CONTENT_DIR);
         engine::UiSystem::Install(world);
         container.Bind<IWindowTemplateLoader>().FromInstance(&loader);
+        // Windows are copied through the game's template factory, as in the game.
+        container.Bind<CustomTemplateFactory>().FromMethod(
+            [this](engine::Resolver&) { return std::make_unique<CustomTemplateFactory>(container); });
         container.Bind<UIManager>().FromMethod([this](engine::Resolver&) -> UIManager* { return manager; });
         container.FinishInstallation();
         container.AttachTo(world);
