@@ -82,6 +82,8 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
                     const PlatformTierData& tierData) {
     engine::World& world = GetWorld();
     ++_life;
+    // A fade-in still running from a short earlier life would paint over this one's look.
+    _fadeTween.Kill();
     const int variants = static_cast<int>(_fracturedObjects.size());
     _fractureVariant = variants > 0 ? world.GetRandom().Range(0, variants) : 0;
     const bool dusty = platformMaterial == EPlatformMaterialType::Gold || platformMaterial == EPlatformMaterialType::Crystal;
@@ -156,7 +158,7 @@ void Platform::Activate() {
     }
     if (solidCubeMeshRenderer) {
         ApplyLook(solidCubeMeshRenderer, active, _colorOverride, kWhite);
-        world_tweens::Float01(GetWorld(), solidCubeMeshRenderer->GetNode(), 0.5f,
+        _fadeTween = world_tweens::Float01(GetWorld(), solidCubeMeshRenderer->GetNode(), 0.5f,
                               [this](float t) { SetBlockColor(engine::Lerp(kWhite, _activeColor, engine::math::Clamp01(t))); });
     }
     if (_dropItem) _dropItem->UpdateSleepMaterial(link ? link->ActiveDropMaterial.get() : nullptr);

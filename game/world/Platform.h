@@ -83,6 +83,7 @@ private:
     EPlatformMaterialType _platformMaterial = EPlatformMaterialType::Grass;
     BaseDropItem* _dropItem = nullptr;
     engine::TweenHandle _delayedTrigger;
+    engine::TweenHandle _fadeTween; // the block's fade-in from white; weak
     int _fractureVariant = 0;
     // Bumped by Init: a switch-off scheduled in an earlier life never lands.
     uint32_t _life = 0;

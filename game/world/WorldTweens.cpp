@@ -16,8 +16,9 @@ engine::TweenHandle DelayedCall(engine::World& world, float seconds, std::functi
     return engine::TweenSystem::Of(world).DelayedCall(seconds, std::move(action), engine::ETimeMode::Real);
 }
 
-void Float01(engine::World& world, engine::Node& target, float seconds, std::function<void(float)> onStep) {
-    engine::TweenSystem::Of(world)
+engine::TweenHandle Float01(engine::World& world, engine::Node& target, float seconds,
+                            std::function<void(float)> onStep) {
+    return engine::TweenSystem::Of(world)
         .Float(0.0f, 1.0f, seconds, std::move(onStep))
         .SetEase(engine::EEase::OutCubic)
         .SetTarget(&target);

@@ -22,7 +22,7 @@ namespace world_tweens {
 engine::TweenHandle DelayedCall(engine::World& world, float seconds, std::function<void()> action);
 
 // 0 → 1 over `seconds` with OutCubic, tagged with `target`.
-void Float01(engine::World& world, engine::Node& target, float seconds, std::function<void(float)> onStep);
+engine::TweenHandle Float01(engine::World& world, engine::Node& target, float seconds, std::function<void(float)> onStep);
 
 // Start (the node's current position), a midpoint and an end, as a Catmull-Rom
 // path with 10 segments and OutCubic. In the parent's local space when `local`.

@@ -106,6 +106,13 @@ TEST_F(PlatformTest, ActiveBlockFadesFromWhiteIntoItsColourWhilePiecesTakeItAtOn
     ExpectColor(BlockColor(*active), target);
 }
 
+TEST_F(PlatformTest, FadeFromAShortEarlierLifeDoesNotPaintOverTheNextLook) {
+    active->Destruct(true); // back in the pool at once, its fade still running
+    active->Init(EPlatformMaterialType::Gold, EDropItemType::None, 1, {});
+    world.Advance(0.6f);
+    ExpectColor(BlockColor(*active), MaterialOf("world-platform-gold-inactive").baseColor);
+}
+
 TEST_F(PlatformTest, DustShowsForGoldAndCrystalOnly) {
     EXPECT_FALSE(active->dustFX->ActiveSelf()); // grass
     EXPECT_TRUE(waiting->dustFX->ActiveSelf()); // gold
