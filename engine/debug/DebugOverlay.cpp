@@ -24,7 +24,12 @@ bool DebugOverlay::Init(void* sdlWindow, void* glContext) {
     ImGui::GetIO().IniFilename = nullptr; // no imgui.ini next to the game
     ImGui::StyleColorsDark();
     ImGui::GetStyle().ScaleAllSizes(1.5f);
-    ImGui::GetIO().FontGlobalScale = 1.5f;
+    // Thumb-sized text: the game's own font when it is there, else ImGui's scaled up.
+    ImGuiIO& io = ImGui::GetIO();
+    if (!io.Fonts->AddFontFromFileTTF("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 22.0f)) {
+        io.Fonts->AddFontDefault();
+        io.FontGlobalScale = 1.5f;
+    }
     if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext();
