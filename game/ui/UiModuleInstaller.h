@@ -2,7 +2,6 @@
 // Binds the window manager (UIManager, and IUIManager for core code) from a
 // copy of the ui-manager template made when the container starts, and the
 // template loader it opens windows with.
-#include "engine/content/Asset.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
 #include "game/core/BaseInstaller.h"
