@@ -51,6 +51,8 @@ void World::MissingSystem(const char* name) {
 
 // ---- Frame ------------------------------------------------------------------
 
+// Systems are walked by index: one may add another mid-frame (TweenSystem::Of),
+// which reallocates the list.
 void World::Frame(float unscaledDelta) {
     _time.BeginFrame(unscaledDelta);
 
@@ -63,7 +65,7 @@ void World::Frame(float unscaledDelta) {
         for (size_t i = 0, n = _updatables.size(); i < n; ++i)
             if (Component* c = _updatables[i]; c && c->_started) c->FixedUpdate();
         --_iterating;
-        for (auto& e : _systems) e.system->FixedStep(*this);
+        for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(*this);
         _time.SetInFixedStep(false);
         _fixedAccumulator -= Time::kFixedStep;
         ++steps;
@@ -79,17 +81,17 @@ void World::Frame(float unscaledDelta) {
         if (Component* c = _updatables[i]; c && c->_started) c->Update();
     --_iterating;
     CompactUpdateList();
-    for (auto& e : _systems) e.system->PostUpdate(*this);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PostUpdate(*this);
 
     ++_iterating;
     for (size_t i = 0, n = _updatables.size(); i < n; ++i)
         if (Component* c = _updatables[i]; c && c->_started) c->LateUpdate();
     --_iterating;
     CompactUpdateList();
-    for (auto& e : _systems) e.system->PostLateUpdate(*this);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PostLateUpdate(*this);
 
     ProcessDestroyQueue();
-    for (auto& e : _systems) e.system->Render(*this);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render(*this);
 }
 
 void World::Advance(float seconds, float frameDelta) {
@@ -242,11 +244,18 @@ void World::CallOnDestroyRecursive(Node& node) {
         }
         c->_destroyed = true;
     }
-    for (auto& e : _systems) e.system->OnNodeDestroyed(node);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnNodeDestroyed(node);
+}
+
+void World::MarkDestroyRequested(Node& node) {
+    node._destroyRequested = true;
+    for (auto& c : node._children) MarkDestroyRequested(*c);
 }
 
 void World::DestroyNow(Node& node) {
-    node._destroyRequested = true;
+    // Mark the whole subtree first: a hook below that destroys a node of this
+    // subtree (itself, a child) must not queue a pointer that is about to be freed.
+    MarkDestroyRequested(node);
     node.RefreshActive(); // OnDisable down the tree
     CallOnDestroyRecursive(node);
     std::unique_ptr<Node> owned;

@@ -113,6 +113,7 @@ private:
     void QueueDestroy(Node& node);
     void QueueDestroy(Component& c);
     void DestroyNow(Node& node);             // OnDisable, OnDestroy, delete
+    static void MarkDestroyRequested(Node& node);
     void DestroyComponentNow(Component& c);
     void CallOnDestroyRecursive(Node& node);
     void FlushStarts();

@@ -131,3 +131,36 @@ TEST(Lifecycle, SingleLoadReplacesScenesButKeepsPersistent) {
     EXPECT_EQ(error, "no such scene");
     EXPECT_EQ(world.Scenes().LoadedScenes().size(), 2u) << "a failed single load unloads nothing";
 }
+
+// Regression: a teardown hook that destroys nodes of the tree being torn down
+// (its own node, a child, its parent) used to queue pointers to freed nodes.
+TEST(Lifecycle, DestroyFromOnDestroyDuringShutdownIsSafe) {
+    struct Wrecker : Component {
+        int* destroyed;
+        explicit Wrecker(int* d) : destroyed(d) {}
+        void OnDisable() override {
+            if (GetNode().ChildCount() > 0) GetNode().Child(0)->Destroy();
+        }
+        void OnDestroy() override {
+            ++*destroyed;
+            GetNode().Destroy();
+            if (GetNode().Parent()) GetNode().Parent()->Destroy();
+            if (GetNode().ChildCount() > 0) GetNode().Child(0)->Destroy();
+        }
+    };
+    int destroyed = 0;
+    {
+        World world;
+        Scene& scene = world.Scenes().CreateScene("s");
+        Node* root = scene.CreateRoot("root");
+        root->AddComponent<Wrecker>(&destroyed);
+        Node* mid = root->CreateChild("mid");
+        mid->AddComponent<Wrecker>(&destroyed);
+        mid->CreateChild("leaf")->AddComponent<Wrecker>(&destroyed);
+        world.Scenes().Persistent().CreateRoot("p")->AddComponent<Wrecker>(&destroyed);
+        world.Frame(0.016f);
+        mid->Destroy(); // queued, then the world goes away before the frame ends
+        world.Shutdown();
+    }
+    EXPECT_EQ(destroyed, 4);
+}
