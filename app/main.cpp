@@ -1,5 +1,6 @@
-// The game window. Until the game's own boot path exists this shows a content
-// scene (the engine demo by default) through the engine's systems.
+// The game window: boots the game through the same path as the headless
+// runner (GameBoot), with the OpenGL renderer, cameras and UI added to the world
+// and the controller's rumble and the data folder bound for the game.
 //
 //   drillisles [--scene KEY] [--data-dir DIR] [--seed N]
 //   drillisles --screenshot out.png --frames N     (fixed 60 fps frame time, then exit)
@@ -13,24 +14,37 @@
 
 #include "engine/Engine.h"
 #include "engine/camera/CameraBrain.h"
-#include "engine/camera/CameraRegistration.h"
-#include "engine/content/AssetCatalogue.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentRegistration.h"
 #include "engine/core/Log.h"
+#include "engine/di/Container.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/InputRouter.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/platform/PlatformRegistration.h"
+#include "engine/render/IRenderBackend.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/core/GameBoot.h"
+#include "game/services/VibrationManager.h"
 
 using namespace engine;
 
 namespace {
+
+// The game's haptics go to the window's game controllers.
+class ControllerRumble : public game::IRumbleDevice {
+public:
+    explicit ControllerRumble(Application& app) : _app(app) {}
+    bool Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) override {
+        return _app.RumbleMotors(lowFrequency, highFrequency, int(std::min<uint32_t>(durationMs, 60000)));
+    }
+    void StopRumble() override { _app.StopRumble(); }
+
+private:
+    Application& _app;
+};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "drillisles: %s\n", message.c_str());
@@ -89,31 +103,33 @@ int main(int argc, char** argv) {
     if (!app.Init(config, &error)) return Fail(error);
     auto backend = app.CreateRenderBackend(&error);
     if (!backend) return Fail("the renderer could not start: " + error);
+    ControllerRumble rumble(app);
 
-    ComponentRegistry registry;
-    RegisterContentTypes(registry);
-    RegisterCameraComponents(registry);
-    RegisterRenderComponents(registry);
-    RegisterPlatformComponents(registry);
-    AssetCatalogue catalogue(registry);
-    catalogue.Scan(DRILL_CONTENT_DIR);
+    RenderSystem* rs = nullptr;
+    game::GameBootOptions boot;
+    boot.contentDir = DRILL_CONTENT_DIR;
+    boot.dataDir = dataDir;
+    boot.scene = options->scene;
+    boot.seed = options->seed;
+    boot.headless = false;
+    boot.registerTypes = game::RegisterGameTypes;
+    boot.beforeInstall = [&](World& world, Container& container) {
+        world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+        rs = &world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
+        rs->SetViewportSize(app.DrawableSize());
+        UiSystem::Install(world).SetScreen(Vec2(app.DrawableSize()));
+        container.Bind<game::IRumbleDevice>().FromInstance(&rumble);
+    };
+    game::GameBoot game(std::move(boot));
+    if (!game.Start(&error)) return Fail(error);
+    World& world = game.GetWorld();
 
-    World world(options->seed);
-    world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
-    RenderSystem& rs = world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
-    rs.SetViewportSize(app.DrawableSize());
-    world.Scenes().SetSource(&catalogue.SceneSource());
-
-    const std::string scene = options->scene.empty() ? "demo" : options->scene;
-    if (!world.Scenes().LoadScene(scene, ELoadSceneMode::Single, &error))
-        return Fail("cannot show scene '" + scene + "': " + error);
-
-    if (options->benchRenderFrames > 0) return BenchRender(app, world, rs, options->benchRenderFrames);
+    if (options->benchRenderFrames > 0) return BenchRender(app, world, *rs, options->benchRenderFrames);
 
     if (!options->screenshot.empty()) {
-        for (int i = 0; i < options->frames; ++i) FixedFrame(app, world, rs);
+        for (int i = 0; i < options->frames; ++i) FixedFrame(app, world, *rs);
         Image image;
-        if (!rs.ReadPixels(image)) return Fail("no picture to save (the renderer drew nothing)");
+        if (!rs->ReadPixels(image)) return Fail("no picture to save (the renderer drew nothing)");
         if (!WritePng(options->screenshot, image, &error)) return Fail(error);
         std::printf("%s: %dx%d after %d frames\n", options->screenshot.c_str(), image.width, image.height,
                     options->frames);
@@ -121,7 +137,6 @@ int main(int argc, char** argv) {
     }
 
     int framesLeft = options->frames;
-    app.Run(world, &rs, [&] { return framesLeft < 0 || --framesLeft > 0; });
-    world.Shutdown();
+    app.Run(world, rs, [&] { return framesLeft < 0 || --framesLeft > 0; });
     return 0;
 }

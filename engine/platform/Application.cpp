@@ -249,11 +249,19 @@ void Application::Run(World& world, RenderSystem* renderer, const std::function<
         if (keepGoing && !keepGoing()) break;
 }
 
-void Application::Rumble(float strength, int durationMs) {
-    const float s = strength < 0 ? 0 : (strength > 1 ? 1 : strength);
-    const Uint16 v = Uint16(s * 65535.0f);
+void Application::Rumble(float strength, int durationMs) { RumbleMotors(strength, strength, durationMs); }
+
+bool Application::RumbleMotors(float lowFrequency, float highFrequency, int durationMs) {
+    auto motor = [](float v) { return Uint16((v < 0 ? 0 : (v > 1 ? 1 : v)) * 65535.0f); };
+    bool any = false;
     for (SDL_GameController* c : _impl->controllers)
-        SDL_GameControllerRumble(c, v, v, Uint32(durationMs < 0 ? 0 : durationMs));
+        any |= SDL_GameControllerRumble(c, motor(lowFrequency), motor(highFrequency),
+                                        Uint32(durationMs < 0 ? 0 : durationMs)) == 0;
+    return any;
+}
+
+void Application::StopRumble() {
+    for (SDL_GameController* c : _impl->controllers) SDL_GameControllerRumble(c, 0, 0, 0);
 }
 
 } // namespace engine

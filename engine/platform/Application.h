@@ -72,6 +72,9 @@ public:
     void* NativeGlContext() const;
 
     void Rumble(float strength, int durationMs) override;
+    // Both motors separately (strengths 0..1); false when no controller can rumble.
+    bool RumbleMotors(float lowFrequency, float highFrequency, int durationMs);
+    void StopRumble();
     std::string RendererDescription() const { return _rendererDescription; }
 
 private:
