@@ -1,0 +1,262 @@
+// The whole loop on the test island, headless, booted exactly like the game:
+// a scripted finger on the floating joystick drives the drill car through the
+// first layer, the broken platforms' items fly into the trunk, the car climbs
+// the cutting onto the factory's pad and is unloaded, the wallet grows by the
+// factory's price per item and the user document is written once, two seconds
+// after the last item lands.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/content/AssetCatalogue.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HeadlessApplication.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/core/GameBoot.h"
+#include "game/economy/buildings/FactoryBuilding.h"
+#include "game/save/IProgressionSaveModel.h"
+#include "game/save/IUserSaveModel.h"
+#include "game/vehicle/VehicleRegistration.h"
+#include "game/vehicle/input/IInputController.h"
+#include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/world/PlatformsController.h"
+#include "game/world/inventory/AInventory.h"
+
+namespace game::e2e_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr engine::IVec2 kScreen{540, 960};
+constexpr engine::Vec2 kPress{270, 720};   // where the finger goes down
+constexpr float kDeflectPixels = 80;       // nearly full deflection of the joystick
+
+// A data folder of its own, removed afterwards.
+struct TempDataDir {
+    fs::path path;
+    TempDataDir() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path = fs::temp_directory_path() / ("drill-e2e-" + std::to_string(stamp));
+        fs::create_directories(path);
+    }
+    ~TempDataDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Counts the writes of one file by its modification time.
+class FileWrites {
+public:
+    explicit FileWrites(fs::path file) : _file(std::move(file)) { _last = Stamp(); }
+    // Call once per frame; true when the file was written since the last call.
+    bool Poll() {
+        const auto now = Stamp();
+        if (now == _last) return false;
+        _last = now;
+        return true;
+    }
+    std::string Text() const {
+        std::ifstream in(_file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::optional<fs::file_time_type> Stamp() const {
+        std::error_code ec;
+        auto t = fs::last_write_time(_file, ec);
+        if (ec) return std::nullopt;
+        return t;
+    }
+    fs::path _file;
+    std::optional<fs::file_time_type> _last;
+};
+
+class TestIslandEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // DRILL_E2E_VERBOSE=1 shows the game's log and the car's path.
+        verbose = std::getenv("DRILL_E2E_VERBOSE") != nullptr;
+        if (verbose) engine::Log::SetStderrEnabled(true);
+        GameBootOptions options;
+        options.contentDir = DRILL_CONTENT_DIR;
+        options.dataDir = data.path;
+        options.scene = "test-island";
+        options.seed = 24301;
+        options.headless = true;
+        options.registerTypes = [](engine::ComponentRegistry& r) {
+            RegisterGameTypes(r);
+            if (!r.HasComponent("DrillCarCharacter")) RegisterVehicleComponents(r);
+        };
+        options.beforeInstall = [this](engine::World& world, engine::Container&) {
+            world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
+            world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer);
+            if (!world.FindSystem<engine::UiSystem>()) engine::UiSystem::Install(world);
+            if (!world.FindSystem<engine::PhysicsWorld>()) {
+                const auto* settings = boot->Catalogue().TryGet<engine::PhysicsSettings>("physics-settings");
+                world.AddSystem(settings ? std::make_unique<engine::PhysicsWorld>(*settings)
+                                         : std::make_unique<engine::PhysicsWorld>(),
+                                engine::system_order::Physics);
+            }
+        };
+        boot = std::make_unique<GameBoot>(std::move(options));
+        std::string error;
+        ASSERT_TRUE(boot->Start(&error)) << error;
+        app = std::make_unique<engine::HeadlessApplication>(boot->GetWorld(), kFrame, kScreen);
+
+        engine::Scene* scene = nullptr;
+        for (engine::Scene* s : boot->GetWorld().Scenes().LoadedScenes())
+            if (s->Find("TestIsland")) scene = s;
+        ASSERT_NE(scene, nullptr) << "the test island did not load";
+        car = scene->Find("DrillCar") ? scene->Find("DrillCar")->GetComponent<DrillCarCharacter>() : nullptr;
+        factory = scene->Find("Factory") ? scene->Find("Factory")->GetComponent<FactoryBuilding>() : nullptr;
+        platforms = scene->Find("Island/Platforms") ? scene->Find("Island/Platforms")->GetComponent<PlatformsController>()
+                                                    : nullptr;
+        ASSERT_NE(car, nullptr);
+        ASSERT_NE(factory, nullptr);
+        ASSERT_NE(platforms, nullptr);
+        userSave = &boot->GetContainer().Resolve<IUserSaveModel>();
+        progression = &boot->GetContainer().Resolve<IProgressionSaveModel>();
+    }
+    void TearDown() override {
+        app.reset();
+        boot.reset();
+    }
+
+    engine::Vec3 CarPosition() const { return car->GetNode().Position(); }
+    int TrunkCount() const { return car->GetInventory().Count(); }
+    int32_t Coins() const { return userSave->GetCurrencyAmount(ECurrencyType::Coin); }
+
+    // The finger: down once, then held at a deflection towards `direction`
+    // (world x and z; the stick's up is world +z, the screen's up is -y).
+    void Steer(engine::Vec2 direction) {
+        if (!fingerDown) {
+            app->Input().PointerDown(0, kPress);
+            fingerDown = true;
+            app->Step();
+        }
+        const float len = std::hypot(direction.x, direction.y);
+        const engine::Vec2 d = len > 1e-4f ? direction / len : engine::Vec2{0, 0};
+        app->Input().PointerMove(0, kPress + engine::Vec2{d.x, -d.y} * kDeflectPixels);
+        app->Step();
+    }
+    void Release() {
+        if (!fingerDown) return;
+        app->Input().PointerUp(0, kPress);
+        fingerDown = false;
+        app->Step();
+    }
+    // Drives towards (x, z) until within `radius` or `limit` seconds pass.
+    bool DriveTo(float x, float z, float radius = 0.35f, float limit = 8.0f) {
+        for (int i = 0; i < int(limit / kFrame); ++i) {
+            const engine::Vec3 p = CarPosition();
+            const engine::Vec2 to{x - p.x, z - p.z};
+            if (std::hypot(to.x, to.y) <= radius) return true;
+            if (verbose && i % 30 == 0)
+                std::fprintf(stderr, "car (%.2f %.2f %.2f) -> (%.2f %.2f) trunk %d layer %d coins %d stick (%.2f %.2f) %d %d\n", p.x, p.y, p.z, x,
+                             z, TrunkCount(), platforms->CurrentLayer(), Coins(), input()->Direction2D().x, input()->Direction2D().y, car->MovementComponent()->Enabled(), car->MovementComponent()->IsMoving());
+            Steer(to);
+        }
+        return false;
+    }
+
+    TempDataDir data;
+    std::unique_ptr<GameBoot> boot;
+    std::unique_ptr<engine::HeadlessApplication> app;
+    DrillCarCharacter* car = nullptr;
+    FactoryBuilding* factory = nullptr;
+    PlatformsController* platforms = nullptr;
+    IUserSaveModel* userSave = nullptr;
+    IProgressionSaveModel* progression = nullptr;
+    bool fingerDown = false;
+    bool verbose = false;
+    IInputController* input() { return &boot->GetContainer().Resolve<IInputController>(); }
+};
+
+TEST_F(TestIslandEndToEnd, DigALayerFillTheTrunkAndSellItAtTheFactory) {
+    // Island index 1 with money tier 1 (RealVal 2): floor(2 + 1) = 3 coins an item.
+    progression->IncrementMaxAvailableLevelIdx();
+    progression->SetCurrentLevelIdx(1);
+    CarProgressionData tiers;
+    tiers.CostsPerUnitTier = 1;
+    progression->UpdateLevelCarData(1, tiers);
+    ASSERT_EQ(factory->CostsPerResource(), 3);
+    app->Step(5);
+
+    // Up the path and into the pit, then lane by lane across the 6 x 6 dig
+    // until the first layer is gone and the trunk is full.
+    ASSERT_TRUE(DriveTo(0, -4.5f)) << "the car did not reach the pit";
+    const float lanes[] = {-1.9f, -0.65f, 0.65f, 1.9f};
+    for (int pass = 0; pass < 4 && (platforms->CurrentLayer() == 0 || !car->GetInventory().IsFull()); ++pass) {
+        for (int i = 0; i < 4; ++i) {
+            const float x = lanes[pass % 2 == 0 ? i : 3 - i];
+            const bool north = i % 2 == 0;
+            DriveTo(x, north ? -1.7f : 1.7f, 0.4f, 3.0f);
+            DriveTo(x, north ? 1.7f : -1.7f, 0.4f, 3.0f);
+        }
+    }
+    EXPECT_GE(platforms->CurrentLayer(), 1) << "the first layer was not dug through";
+    ASSERT_GT(TrunkCount(), 0) << "no item reached the trunk";
+
+    // Out along the cutting and onto the factory's pad, then let go.
+    ASSERT_TRUE(DriveTo(0, 2.6f, 0.6f));
+    ASSERT_TRUE(DriveTo(0, 12.5f, 0.6f)) << "the car did not climb out of the pit";
+    const int items = TrunkCount();
+    const int32_t coinsBefore = Coins();
+    const fs::path userFile = data.path / "Saves" / "UserSaveModel.dgs";
+    FileWrites writes(userFile);
+    ASSERT_TRUE(DriveTo(0, 15.2f, 0.6f)) << "the car did not reach the factory";
+    Release();
+    ASSERT_FALSE(factory->Collectors().empty()) << "the car is on the pad but not in the factory's zone";
+    EXPECT_EQ(factory->Car(), static_cast<IInventoryCollector*>(car));
+
+    // Unloading: count the writes and note when the last item landed.
+    int writeCount = 0;
+    double lastLanding = -1, writeTime = -1;
+    int32_t seen = Coins();
+    const double start = boot->GetWorld().GetTime().UnscaledTime();
+    while (boot->GetWorld().GetTime().UnscaledTime() - start < 12.0) {
+        app->Step();
+        const double now = boot->GetWorld().GetTime().UnscaledTime();
+        if (Coins() != seen) {
+            seen = Coins();
+            lastLanding = now;
+        }
+        if (writes.Poll()) {
+            ++writeCount;
+            writeTime = now;
+        }
+        if (lastLanding >= 0 && TrunkCount() == 0 && now - lastLanding > 3.0) break;
+    }
+    EXPECT_EQ(TrunkCount(), 0);
+    EXPECT_EQ(Coins() - coinsBefore, items * 3);
+    ASSERT_EQ(writeCount, 1) << "the user document must be written exactly once";
+    EXPECT_NEAR(writeTime - lastLanding, FactoryBuilding::kSaveDelay, 2 * kFrame);
+    EXPECT_NE(writes.Text().find(std::to_string(Coins())), std::string::npos)
+        << "the written document holds the new balance";
+}
+
+} // namespace
+} // namespace game::e2e_test
