@@ -148,7 +148,8 @@ private:
     int _capacityTier = 0;
     bool _camInCenter = false;
     engine::Vec3 _bumperFollowPos{0, 0, 0};
-    std::vector<engine::Collider*> _overlapHits; // reused by the layer-change sweep
+    uint32_t _layerChanges = 0; // layer-change signals seen, to notice one during a sweep
+    bool _sweeping = false;
 };
 
 } // namespace game

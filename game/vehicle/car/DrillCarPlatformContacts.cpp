@@ -66,16 +66,33 @@ void DrillCarCharacter::ForgetPlatforms() {
 }
 
 void DrillCarCharacter::ProcessPlatformLayerChanged() {
+    ++_layerChanges;
+    // Breaking the last platform of a layer opens the next one, which fires this
+    // signal again from inside the loop below. Below the modelled depth every new
+    // layer appears in the same bottom row, so sweeping again there would clear
+    // layer after layer in one call without end. The nested layer is left to the
+    // car's trigger contacts instead, and the outer sweep stops: the old layer's
+    // platforms may already be back in the pool, reused for the new one.
+    if (_sweeping) return;
     engine::World* world = TryGetWorld();
     auto* physics = world ? world->FindSystem<engine::PhysicsWorld>() : nullptr;
     if (!physics) return;
     physics->SyncTransforms();
     const engine::Node& node = GetNode();
-    _overlapHits.clear();
-    physics->OverlapBox(node.Position() + overlapOffset, overlapSize * 0.5f, node.Rotation(), kPlatformLayerMask,
-                        _overlapHits);
-    for (engine::Collider* c : _overlapHits)
-        if (Platform* platform = c->GetNode().GetComponentInParent<Platform>()) platform->Destruct(false);
+    std::vector<engine::Collider*> hits;
+    physics->OverlapBox(node.Position() + overlapOffset, overlapSize * 0.5f, node.Rotation(), kPlatformLayerMask, hits);
+    std::vector<Platform*> found;
+    found.reserve(hits.size());
+    for (engine::Collider* c : hits)
+        if (Platform* platform = c->GetNode().GetComponentInParent<Platform>())
+            if (std::find(found.begin(), found.end(), platform) == found.end()) found.push_back(platform);
+    _sweeping = true;
+    const uint32_t changes = _layerChanges;
+    for (Platform* platform : found) {
+        platform->Destruct(false);
+        if (_layerChanges != changes) break;
+    }
+    _sweeping = false;
 }
 
 } // namespace game

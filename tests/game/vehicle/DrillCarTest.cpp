@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "game/vehicle/boer/BaseBoerComponent.h"
+#include "game/world/drop/ResourceDropItem.h"
+#include "game/world/inventory/CarInventory.h"
+#include "game/world/inventory/Trunk3DGrid.h"
+#include "tests/game/vehicle/DrillCarFixture.h"
+
+using namespace engine;
+using namespace game;
+using namespace game::vehicle_test;
+
+namespace {
+
+class DrillCar : public DrillCarFixture {
+protected:
+    int ActiveCount(const std::vector<Node*>& nodes) {
+        return int(std::count_if(nodes.begin(), nodes.end(), [](Node* n) { return n && n->ActiveSelf(); }));
+    }
+    std::vector<Node*> HeadNodes() {
+        std::vector<Node*> out;
+        for (auto* b : car->boerComponents) out.push_back(&b->GetNode());
+        return out;
+    }
+    std::vector<Node*> WheelNodes() {
+        std::vector<Node*> out;
+        for (auto& w : car->wheelsData) out.push_back(w.wheels);
+        return out;
+    }
+    Animator& CarAnimator() { return *car->AnimationComponent()->animator; }
+};
+
+TEST_F(DrillCar, PrefabLoadsWiredAndIdle) {
+    LogCapture log;
+    SpawnCar();
+    world.Frame(kFrame);
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, ELogLevel::Error) << e.message;
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->boerComponents.size(), 7u);
+    EXPECT_EQ(car->wheelsData.size(), 7u);
+    EXPECT_EQ(car->trunkFullFXObjects.size(), 8u);
+    ASSERT_NE(car->TrunkTrunk3DGrid(), nullptr);
+    ASSERT_NE(car->_carInventory, nullptr);
+    ASSERT_NE(car->SeatPosition(), nullptr);
+    ASSERT_NE(car->CameraFollow(), nullptr);
+    ASSERT_NE(car->AnimationComponent(), nullptr);
+    ASSERT_NE(car->AnimationComponent()->animator, nullptr);
+    EXPECT_EQ(ActiveCount(HeadNodes()), 1);
+    EXPECT_EQ(ActiveCount(WheelNodes()), 1);
+    EXPECT_EQ(ActiveCount(car->trunkFullFXObjects), 0);
+    EXPECT_EQ(car->_carInventory->Capacity, 10); // the first capacity row
+    EXPECT_FALSE(car->MovementComponent()->Enabled());
+    EXPECT_FALSE(car->IsActive());
+    EXPECT_TRUE(car->guideArrow->ActiveSelf());
+    EXPECT_EQ(car->CharacterType(), ECharacterType::PlayerCar);
+    EXPECT_EQ(car->GetFreeTrunkPosition(), car->TrunkTrunk3DGrid()->GetTargetPosition(0));
+    EXPECT_EQ(&car->GetTrunkTransform(), &car->TrunkTrunk3DGrid()->GetNode());
+}
+
+TEST_F(DrillCar, TiersAreAppliedFromTheCurrentIslandAtCreation) {
+    CarProgressionData tiers;
+    tiers.SpeedTier = 2;
+    tiers.PowerTier = 3;
+    tiers.CapacityTier = 1;
+    progression.UpdateLevelCarData(progression.CurrentLevelIdx(), tiers);
+    SpawnCar();
+    EXPECT_FLOAT_EQ(car->MovementData().Speed, car->baseSpeed * gameConfig->CarTiers().GetSpeedBy(2).RealVal);
+    EXPECT_EQ(car->CurrentBoer(), car->boerComponents[3]);
+    EXPECT_EQ(car->CurrentWheels(), car->wheelsData[2].wheels);
+    EXPECT_EQ(car->_carInventory->Capacity, 14);
+}
+
+struct TierCase {
+    int tier;
+    size_t expectedRow;
+};
+
+TEST_F(DrillCar, TiersOutsideTheTablesAreClamped) {
+    SpawnCar();
+    const auto& speeds = gameConfig->CarTiers().SpeedData();
+    const TierCase cases[] = {{-3, 0}, {0, 0}, {3, 3}, {6, 6}, {7, 6}, {99, 6}};
+    for (const auto& c : cases) {
+        car->ChangeSpeed(c.tier);
+        EXPECT_FLOAT_EQ(car->MovementData().Speed, car->baseSpeed * speeds[c.expectedRow].RealVal) << c.tier;
+        EXPECT_EQ(car->CurrentWheels(), car->wheelsData[c.expectedRow].wheels) << c.tier;
+        EXPECT_EQ(car->corpusRoot->LocalPosition(), car->wheelsData[c.expectedRow].bodyPosition) << c.tier;
+        EXPECT_EQ(ActiveCount(WheelNodes()), 1) << c.tier;
+
+        car->ChangeBoer(c.tier);
+        EXPECT_EQ(car->CurrentBoer(), car->boerComponents[c.expectedRow]) << c.tier;
+        EXPECT_EQ(ActiveCount(HeadNodes()), 1) << c.tier;
+        EXPECT_EQ(car->PowerTier(), c.tier); // the stored tier is the asked one; only lookups clamp
+    }
+}
+
+TEST_F(DrillCar, CapacityIsTheFloorOfTheTierValue) {
+    Config().carTierData.capacityData = {TierData(12.9f, 12, 0), TierData(7.0f, 7, 0), TierData(-2.0f, 0, 0)};
+    SpawnCar();
+    EXPECT_EQ(car->_carInventory->Capacity, 12);
+    car->ChangeCapacity(1);
+    EXPECT_EQ(car->_carInventory->Capacity, 7);
+    car->ChangeCapacity(2); // a negative table value holds nothing instead of wrapping
+    EXPECT_EQ(car->_carInventory->Capacity, 0);
+}
+
+struct SlowdownCase {
+    int platformTier;
+    float speedPercent;
+    float heat;
+};
+
+TEST_F(DrillCar, PlatformSlowdownAndHeatFollowTheTierDifference) {
+    Config().speedPercentByDifferencePower = {1.0f, 0.6f, 0.3f};
+    MakePlatforms();
+    SpawnCar(Vec3{10, 0, 10}); // far from the platforms: contacts are driven by hand
+    car->ChangeBoer(1);
+    car->StartPlay();
+    const SlowdownCase cases[] = {{0, 1.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 0.6f, 0.4f}, {5, 0.3f, 0.7f}};
+    int index = 0;
+    for (const auto& c : cases) {
+        Platform& p = ActivePlatform(index++ % 4, c.platformTier);
+        car->ProcessPlatformTouched(p);
+        BaseBoerComponent* head = car->CurrentBoer();
+        EXPECT_NEAR(car->MovementData().SpeedPercent, c.speedPercent, 1e-6f) << c.platformTier;
+        EXPECT_TRUE(car->MovementData().IsTouchingPlatform);
+        EXPECT_FALSE(head->IsIdle()) << "even a soft platform drills";
+        EXPECT_NEAR(head->_heatColorizations[0].TargetLevel(), c.heat, 1e-6f) << c.platformTier;
+        EXPECT_TRUE(CarAnimator().GetBool("IsDrilling"));
+        EXPECT_NEAR(CarAnimator().GetFloat("heatLevel"), gameConfig->HeatInterpolationCurve().Evaluate(c.heat), 1e-5f);
+        EXPECT_FALSE(p.IsActive()) << "a touched platform breaks at once";
+
+        car->ProcessPlatformLeft(&p);
+        EXPECT_TRUE(head->IsIdle());
+        EXPECT_EQ(car->MovementData().SpeedPercent, 1.0f);
+        EXPECT_FALSE(car->MovementData().IsTouchingPlatform);
+        EXPECT_FALSE(CarAnimator().GetBool("IsDrilling"));
+    }
+}
+
+TEST_F(DrillCar, AHarderSecondPlatformSlowsFurtherButKeepsTheFirstHeat) {
+    Config().speedPercentByDifferencePower = {1.0f, 0.6f, 0.3f};
+    MakePlatforms();
+    SpawnCar(Vec3{10, 0, 10});
+    car->ChangeBoer(1);
+    car->StartPlay();
+    Platform& first = ActivePlatform(0, 2);
+    Platform& second = ActivePlatform(1, 4);
+    const size_t before = first.OnTriggerDisabled.SubscriberCount() + second.OnTriggerDisabled.SubscriberCount();
+    car->ProcessPlatformTouched(first);
+    car->ProcessPlatformTouched(second);
+    EXPECT_NEAR(car->MovementData().SpeedPercent, 0.3f, 1e-6f);
+    EXPECT_NEAR(car->CurrentBoer()->_heatColorizations[0].TargetLevel(), 0.4f, 1e-6f);
+    EXPECT_EQ(car->TriggeredPlatforms().size(), 2u);
+
+    car->ProcessPlatformLeft(&first); // still in contact with the second: keeps drilling
+    EXPECT_NEAR(car->MovementData().SpeedPercent, 0.3f, 1e-6f);
+    EXPECT_FALSE(car->CurrentBoer()->IsIdle());
+    car->ProcessPlatformLeft(&second);
+    EXPECT_EQ(car->MovementData().SpeedPercent, 1.0f);
+    EXPECT_TRUE(car->CurrentBoer()->IsIdle());
+    EXPECT_EQ(first.OnTriggerDisabled.SubscriberCount() + second.OnTriggerDisabled.SubscriberCount(), before);
+}
+
+TEST_F(DrillCar, InactivePlatformsAreIgnored) {
+    MakePlatforms();
+    SpawnCar(Vec3{10, 0, 10});
+    Platform* waiting = platforms->Layers()[1]->Platforms()[0];
+    car->ProcessPlatformTouched(*waiting);
+    EXPECT_TRUE(car->TriggeredPlatforms().empty());
+    EXPECT_FALSE(car->MovementData().IsTouchingPlatform);
+}
+
+TEST_F(DrillCar, DrivingOntoTheActiveLayerBreaksItAndTheSwitchOffEndsTheContact) {
+    MakePlatforms();
+    SpawnCar(Vec3{0, 0.05f, 0}); // on the active layer's top face
+    car->StartPlay();
+    input.Down();
+    // Driving slowly: the magnet looks through the active layer's triggers to the
+    // waiting layer's floor, so the car sinks into the platforms and drills.
+    for (int i = 0; i < 12; ++i) {
+        input.Hold(Vec2{0, 0.2f});
+        world.Frame(kFrame);
+    }
+    // The platforms under the car's body broke on contact (a layer drops the ones that broke).
+    const size_t standing = platforms->Layers()[0]->Platforms().size();
+    EXPECT_LE(standing, 16u - 2u);
+    EXPECT_GT(standing, 0u);
+    EXPECT_TRUE(car->MovementData().IsTouchingPlatform);
+    EXPECT_FALSE(car->CurrentBoer()->IsIdle());
+    input.Up();
+    Frames(45); // 0.75 s: the broken platforms' triggers switch off
+    EXPECT_FALSE(car->MovementData().IsTouchingPlatform);
+    EXPECT_TRUE(car->TriggeredPlatforms().empty());
+    EXPECT_TRUE(car->CurrentBoer()->IsIdle());
+}
+
+TEST_F(DrillCar, LayerChangeSweepBreaksThePlatformsInsideTheBoxOnly) {
+    MakePlatforms();
+    SpawnCar(Vec3{10, 0, 10});
+    car->overlapSize = Vec3{0.8f, 0.5f, 0.8f};
+    car->overlapOffset = Vec3{0, 0, 0};
+    // Only the sweep may break anything here: no contacts of the car's own colliders.
+    for (auto* c : car->GetNode().GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+    const std::vector<Platform*> layer0 = platforms->Layers()[0]->Platforms();
+    // Centre the box on the first platform of the active layer.
+    car->GetNode().SetPosition(layer0[0]->Position());
+    Frames(1);
+    bus.TryFire(PlatformLayerChangedSignal{1});
+    EXPECT_FALSE(layer0[0]->IsActive());
+    for (size_t i = 1; i < layer0.size(); ++i) EXPECT_TRUE(layer0[i]->IsActive()) << i;
+    EXPECT_TRUE(car->TriggeredPlatforms().empty()) << "the sweep does not count as a contact";
+}
+
+// Below the modelled depth each new layer takes the same bottom row; a sweep
+// that cleared a whole layer used to open and sweep the next one from inside
+// itself, again and again, until the stack ran out.
+TEST_F(DrillCar, SweepClearingAWholeLayerDoesNotSweepTheNextFromInsideItself) {
+    MakePlatforms(2);
+    SpawnCar(Vec3{10, 0, 10});
+    for (auto* c : car->GetNode().GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+    car->overlapSize = Vec3{4, 6, 4}; // reaches every row of the bound
+    car->overlapOffset = Vec3{0, 0, 0};
+    car->GetNode().SetPosition(Vec3{0, -1, 0});
+    Frames(1);
+    const int layerBefore = platforms->CurrentLayer();
+    bus.TryFire(PlatformLayerChangedSignal{1});
+    EXPECT_EQ(platforms->CurrentLayer(), layerBefore + 1) << "one layer cleared, the next one left standing";
+    ASSERT_FALSE(platforms->Layers().empty());
+    for (Platform* p : platforms->Layers()[0]->Platforms()) EXPECT_TRUE(p->IsActive());
+}
+
+TEST_F(DrillCar, TrunkFullEffectOfTheCapacityTierShowsWhileFull) {
+    Config().carTierData.capacityData = {TierData(2, 2, 0), TierData(3, 3, 0)};
+    SpawnCar();
+    car->ChangeCapacity(1);
+    Node* itemNode = island->CreateChild("Items");
+    std::vector<ResourceDropItem*> items;
+    for (int i = 0; i < 3; ++i) items.push_back(itemNode->CreateChild("Item")->AddComponent<ResourceDropItem>());
+    car->_carInventory->TryToCollect(items[0]);
+    car->_carInventory->TryToCollect(items[1]);
+    world.Frame(kFrame);
+    EXPECT_EQ(ActiveCount(car->trunkFullFXObjects), 0);
+    car->_carInventory->TryToCollect(items[2]);
+    world.Frame(kFrame);
+    EXPECT_EQ(ActiveCount(car->trunkFullFXObjects), 1);
+    EXPECT_TRUE(car->trunkFullFXObjects[1]->ActiveSelf());
+    car->ChangeCapacity(9); // past the effect list: the last effect, still full (capacity 3)
+    world.Frame(kFrame);
+    EXPECT_TRUE(car->trunkFullFXObjects[7]->ActiveSelf());
+    EXPECT_EQ(ActiveCount(car->trunkFullFXObjects), 1);
+    car->_carInventory->Pop();
+    world.Frame(kFrame);
+    EXPECT_EQ(ActiveCount(car->trunkFullFXObjects), 0);
+}
+
+TEST_F(DrillCar, CameraFollowPointCentresWhileSteeringAndReturnsOnRelease) {
+    SpawnCar();
+    const Vec3 bumper = car->CameraFollow()->LocalPosition();
+    ASSERT_NE(bumper, (Vec3{0, bumper.y, 0}));
+    input.direction = Vec2{0, 1};
+    Frames(18); // 0.3 s > velocityStopDuration
+    EXPECT_NEAR(glm::distance(car->CameraFollow()->LocalPosition(), Vec3{0, bumper.y, 0}), 0.0f, 1e-4f);
+    input.direction = Vec2{0, 0};
+    Frames(8);
+    EXPECT_GT(glm::distance(car->CameraFollow()->LocalPosition(), bumper), 1e-3f); // still on its way
+    Frames(10);
+    EXPECT_NEAR(glm::distance(car->CameraFollow()->LocalPosition(), bumper), 0.0f, 1e-4f);
+}
+
+TEST_F(DrillCar, StartPlayMakesItDrivableAndDrives) {
+    Floor(0.0f);
+    SpawnCar();
+    Frames(2);
+    input.Down();
+    input.Hold(Vec2{0, 1});
+    EXPECT_FALSE(car->MovementComponent()->IsMoving()) << "not before the level starts";
+
+    car->StartPlay();
+    EXPECT_TRUE(car->IsActive());
+    EXPECT_TRUE(car->CurrentBoer()->IsActive());
+    EXPECT_FALSE(car->seatTrigger->Enabled());
+    EXPECT_FALSE(car->guideArrow->ActiveSelf());
+    const Vec3 start = car->GetNode().Position();
+    for (int i = 0; i < 60; ++i) {
+        input.Hold(Vec2{0, 1});
+        world.Frame(kFrame);
+    }
+    const Vec3 end = car->GetNode().Position();
+    EXPECT_GT(end.z - start.z, 1.5f);
+    EXPECT_NEAR(end.y, 0.0f, 0.05f) << "held on the ground by the magnet";
+    EXPECT_TRUE(CarAnimator().GetBool("IsRunning"));
+}
+
+TEST_F(DrillCar, ElevatorRideFreezesAndReturnsMovement) {
+    SpawnCar();
+    car->StartPlay();
+    Node* anchor = island->CreateChild("ElevatorAnchor");
+    anchor->SetPosition(Vec3{0, -5, 2});
+    bool arrived = false;
+    car->EnterElevator(*anchor, [&] { arrived = true; });
+    EXPECT_FALSE(car->MovementComponent()->Enabled());
+    EXPECT_EQ(car->rb->Constraints(), ERigidbodyConstraints::FreezeAll);
+    EXPECT_EQ(car->GetNode().Parent(), anchor);
+    Frames(18);
+    EXPECT_TRUE(arrived);
+    EXPECT_NEAR(glm::distance(car->GetNode().Position(), anchor->Position()), 0.0f, 1e-3f);
+
+    car->ExitElevator(island);
+    EXPECT_EQ(car->GetNode().Parent(), island);
+    EXPECT_TRUE(car->MovementComponent()->Enabled());
+    EXPECT_EQ(car->rb->Constraints(), ERigidbodyConstraints::FreezeRotation);
+}
+
+TEST_F(DrillCar, UpgradesEntryParksTheCarOnTheTarget) {
+    SpawnCar();
+    car->StartPlay();
+    Node* spot = island->CreateChild("UpgradesSpot");
+    spot->SetPosition(Vec3{3, 0, 4});
+    spot->SetRotation(math::Euler(0, 90, 0));
+    car->EnterUpgrades(*spot);
+    EXPECT_FALSE(car->MovementComponent()->Enabled());
+    Frames(20);
+    EXPECT_NEAR(glm::distance(car->GetNode().Position(), spot->Position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(AngleDegrees(car->GetNode().Rotation(), spot->Rotation()), 0.0f, 0.1f);
+    car->ReturnMovement();
+    EXPECT_TRUE(car->MovementComponent()->Enabled());
+}
+
+TEST_F(DrillCar, ColourSkinsRecolourTheSharedBodyMaterial) {
+    SpawnCar();
+    const Material& body = catalogue->Get<Material>("vehicle-car-body");
+    CarSkinUpdateSignal signal;
+    signal.Data = SkinData(ESkinFor::Car, ESkinType::Color, "Ruby", 0, ECurrencyType::Coin, "",
+                           {SkinColorData("_BaseColor", SkinColorData::Pack(Color{1, 0, 0, 1}))});
+    bus.TryFire(signal);
+    EXPECT_EQ(body.baseColor, (Color{1, 0, 0, 1}));
+
+    signal.Data.object = ESkinFor::Player; // someone else's skin
+    signal.Data.colors = {SkinColorData("_BaseColor", SkinColorData::Pack(Color{0, 1, 0, 1}))};
+    bus.TryFire(signal);
+    EXPECT_EQ(body.baseColor, (Color{1, 0, 0, 1}));
+
+    signal.Data.object = ESkinFor::Car;
+    signal.Data.refMaterial = "vehicle-hub-blue";
+    bus.TryFire(signal);
+    EXPECT_EQ(body.baseColor, catalogue->Get<Material>("vehicle-hub-blue").baseColor);
+
+    LogCapture log;
+    signal.Data.refMaterial = "no-such-material";
+    bus.TryFire(signal);
+    EXPECT_EQ(body.baseColor, catalogue->Get<Material>("vehicle-hub-blue").baseColor);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_NE(log.Entries().back().message.find("no-such-material"), std::string::npos);
+}
+
+TEST_F(DrillCar, ProgressionSignalReappliesTheTiers) {
+    SpawnCar();
+    CarProgressionUpdatedSignal signal;
+    signal.ProgressionData.SpeedTier = 1;
+    signal.ProgressionData.PowerTier = 2;
+    signal.ProgressionData.CapacityTier = 3;
+    bus.TryFire(signal);
+    EXPECT_EQ(car->CurrentBoer(), car->boerComponents[2]);
+    EXPECT_EQ(car->CurrentWheels(), car->wheelsData[1].wheels);
+    EXPECT_EQ(car->_carInventory->Capacity, 24);
+}
+
+TEST_F(DrillCar, DestroyedCarLeavesNoSubscriptions) {
+    MakePlatforms();
+    const size_t layerListeners = bus.SubscriberCount<PlatformLayerChangedSignal>();
+    SpawnCar(Vec3{10, 0, 10});
+    car->StartPlay();
+    Platform& p = ActivePlatform(0, 0);
+    const size_t platformListeners = p.OnTriggerDisabled.SubscriberCount();
+    car->ProcessPlatformTouched(p);
+    ASSERT_EQ(p.OnTriggerDisabled.SubscriberCount(), platformListeners + 1);
+    car->GetNode().Destroy();
+    world.Frame(kFrame);
+    EXPECT_EQ(p.OnTriggerDisabled.SubscriberCount(), platformListeners);
+    EXPECT_EQ(bus.SubscriberCount<PlatformLayerChangedSignal>(), layerListeners);
+    EXPECT_EQ(bus.SubscriberCount<CarSkinUpdateSignal>(), 0u);
+    EXPECT_EQ(input.held.Count(), 0u);
+    Frames(45); // the switch-off reaches no dead car
+}
+
+} // namespace
