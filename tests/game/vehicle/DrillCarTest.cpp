@@ -167,6 +167,28 @@ TEST_F(DrillCar, AHarderSecondPlatformSlowsFurtherButKeepsTheFirstHeat) {
     EXPECT_EQ(first.OnTriggerDisabled.SubscriberCount() + second.OnTriggerDisabled.SubscriberCount(), before);
 }
 
+TEST_F(DrillCar, SwitchingTiersWhileDrillingStartsTheNewHeadIdle) {
+    MakePlatforms();
+    SpawnCar(Vec3{10, 0, 10});
+    car->StartPlay();
+    Platform& first = ActivePlatform(0, 3);
+    car->ProcessPlatformTouched(first);
+    BaseBoerComponent* old = car->CurrentBoer();
+    ASSERT_FALSE(old->IsIdle());
+    car->ChangeBoer(2);
+    BaseBoerComponent* fresh = car->CurrentBoer();
+    ASSERT_NE(fresh, old);
+    EXPECT_FALSE(old->GetNode().ActiveSelf());
+    EXPECT_TRUE(fresh->IsIdle());
+    EXPECT_TRUE(fresh->IsActive());
+    Frames(2);
+    EXPECT_TRUE(fresh->IsIdle()) << "still touching the first platform, but no new contact yet";
+    Platform& second = ActivePlatform(1, 3);
+    car->ProcessPlatformTouched(second);
+    EXPECT_FALSE(fresh->IsIdle());
+    EXPECT_NEAR(fresh->_heatColorizations[0].TargetLevel(), 1.0f - car->MovementData().SpeedPercent, 1e-6f);
+}
+
 TEST_F(DrillCar, InactivePlatformsAreIgnored) {
     MakePlatforms();
     SpawnCar(Vec3{10, 0, 10});
