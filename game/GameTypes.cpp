@@ -7,6 +7,7 @@
 #include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/ui/loading/LoadingWindowRegistration.h"
+#include "game/vehicle/VehicleRegistration.h"
 #include "game/vehicle/input/InputRegistration.h"
 #include "game/world/WorldRegistration.h"
 
@@ -21,6 +22,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterWorldComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterInputComponents(registry);
+    RegisterVehicleComponents(registry);
     RegisterUiComponents(registry);
     RegisterLoadingWindowComponents(registry);
 }

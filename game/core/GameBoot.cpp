@@ -7,6 +7,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "game/core/ApplicationInfo.h"
 #include "game/core/BootConfig.h"
@@ -65,6 +67,13 @@ bool GameBoot::Start(std::string* errorOut) {
         _container->Bind<PersistentDataFolder>().FromInstance(&_bindings->dataFolder);
     }
     _container->AttachTo(*_world);
+    // Every island has colliders and triggers, in the window and headless alike.
+    if (!_world->FindSystem<engine::PhysicsWorld>()) {
+        const auto* settings = _catalogue->TryGet<engine::PhysicsSettings>("physics-settings");
+        _world->AddSystem(settings ? std::make_unique<engine::PhysicsWorld>(*settings)
+                                   : std::make_unique<engine::PhysicsWorld>(),
+                          engine::system_order::Physics);
+    }
     if (_options.beforeInstall) _options.beforeInstall(*_world, *_container);
 
     if (!Install(error)) return fail(error);
