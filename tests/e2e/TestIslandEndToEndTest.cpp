@@ -20,11 +20,8 @@
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/content/AssetCatalogue.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
-#include "engine/physics/PhysicsSettings.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
@@ -35,7 +32,6 @@
 #include "game/economy/buildings/FactoryBuilding.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
-#include "game/vehicle/VehicleRegistration.h"
 #include "game/vehicle/input/IInputController.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/world/PlatformsController.h"
@@ -106,20 +102,12 @@ protected:
         options.scene = "test-island";
         options.seed = 24301;
         options.headless = true;
-        options.registerTypes = [](engine::ComponentRegistry& r) {
-            RegisterGameTypes(r);
-            if (!r.HasComponent("DrillCarCharacter")) RegisterVehicleComponents(r);
-        };
-        options.beforeInstall = [this](engine::World& world, engine::Container&) {
+        options.registerTypes = RegisterGameTypes;
+        // As the game window has them, with the null renderer.
+        options.beforeInstall = [](engine::World& world, engine::Container&) {
             world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
             world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer);
-            if (!world.FindSystem<engine::UiSystem>()) engine::UiSystem::Install(world);
-            if (!world.FindSystem<engine::PhysicsWorld>()) {
-                const auto* settings = boot->Catalogue().TryGet<engine::PhysicsSettings>("physics-settings");
-                world.AddSystem(settings ? std::make_unique<engine::PhysicsWorld>(*settings)
-                                         : std::make_unique<engine::PhysicsWorld>(),
-                                engine::system_order::Physics);
-            }
+            engine::UiSystem::Install(world);
         };
         boot = std::make_unique<GameBoot>(std::move(options));
         std::string error;
