@@ -66,7 +66,7 @@ void FactoryBuilding::OnDisable() {
     SetCarInZone(car, false);
     car = nullptr;
     collectors.clear();
-    collectorContacts.clear();
+    contacts.clear();
 }
 
 void FactoryBuilding::UpdateCosts() {
@@ -129,8 +129,9 @@ void FactoryBuilding::UnloadFirstCollector(float dt) {
             hasUnloadedItems = true;
             const ECharacterType type = collector->CharacterType();
             const engine::Vec3 hopper = hopperTransform ? hopperTransform->Position() : GetNode().Position();
-            item->DropToFactory(*factoryTransform, hopper, [this, item, type, count] {
-                CompleteItem(type, count);
+            std::weak_ptr<int> alive = _lifetime;
+            item->DropToFactory(*factoryTransform, hopper, [this, alive, item, type, count] {
+                if (!alive.expired()) CompleteItem(type, count);
                 item->Dispose();
             });
         }
@@ -174,17 +175,15 @@ IInventoryCollector* FactoryBuilding::CollectorOf(engine::Collider& other) {
 }
 
 void FactoryBuilding::OnTriggerEnter(engine::Collider& other) {
+    for (const Contact& c : contacts)
+        if (c.collider == &other) return;
     IInventoryCollector* collector = CollectorOf(other);
     if (!collector) return;
-    auto it = std::find(collectors.begin(), collectors.end(), collector);
-    if (it != collectors.end()) {
-        ++collectorContacts[static_cast<size_t>(it - collectors.begin())];
-        return;
-    }
+    contacts.push_back({&other, collector});
+    if (std::find(collectors.begin(), collectors.end(), collector) != collectors.end()) return;
     // The first item goes on the next frame.
     carUnloadingTimer = std::numeric_limits<float>::max();
     collectors.push_back(collector);
-    collectorContacts.push_back(1);
     if (collector->CharacterType() == ECharacterType::PlayerCar) {
         car = collector;
         SetCarInZone(car, true);
@@ -192,18 +191,20 @@ void FactoryBuilding::OnTriggerEnter(engine::Collider& other) {
 }
 
 void FactoryBuilding::OnTriggerExit(engine::Collider& other) {
-    IInventoryCollector* collector = CollectorOf(other);
-    if (!collector) return;
+    auto contact = std::find_if(contacts.begin(), contacts.end(), [&](const Contact& c) { return c.collider == &other; });
+    if (contact == contacts.end()) return;
+    IInventoryCollector* collector = contact->collector;
+    contacts.erase(contact);
+    for (const Contact& c : contacts)
+        if (c.collector == collector) return; // another of its colliders is still inside
     auto it = std::find(collectors.begin(), collectors.end(), collector);
     if (it == collectors.end()) return;
-    const size_t i = static_cast<size_t>(it - collectors.begin());
-    if (--collectorContacts[i] > 0) return;
     carUnloadingTimer = 0;
     collectors.erase(it);
-    collectorContacts.erase(collectorContacts.begin() + static_cast<std::ptrdiff_t>(i));
     RestartDelayedSave();
     if (collector == car) {
-        SetCarInZone(car, false);
+        // A car that is being destroyed no longer answers as a car.
+        if (!other.GetNode().IsDestroyed()) SetCarInZone(car, false);
         car = nullptr;
     }
 }

@@ -6,6 +6,7 @@
 // the last landed item (or the carrier leaving), so a full trunk costs one
 // file write instead of one per item.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
@@ -91,14 +92,22 @@ private:
     bool hasUnloadedItems = false;
     engine::CancellationSource saveCTS;
     std::vector<IInventoryCollector*> collectors;
-    // Colliders of each carrier inside the volume, parallel to `collectors`: a
-    // car with several colliders leaves when the last one does.
-    std::vector<int> collectorContacts;
+    // Every collider inside the volume with the carrier it belonged to on
+    // entry: a car with several colliders leaves when the last one does, and a
+    // carrier that is being destroyed (its components no longer found) still
+    // leaves the queue when its colliders go.
+    struct Contact {
+        engine::Collider* collider;
+        IInventoryCollector* collector;
+    };
+    std::vector<Contact> contacts;
     int32_t costsPerResource = 0;
     ResourceItemExchangedSignal resourceItemExchangedSignal{};
     IInventoryCollector* car = nullptr;
     bool firstCarExchanged = false;
     bool subscribed = false;
+    // Items still flying when the factory goes complete without it.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };
 
 } // namespace game

@@ -194,6 +194,28 @@ TEST_F(FactoryTest, EnteringTwiceKeepsOnePlaceAndLeavesWithTheLastCollider) {
     EXPECT_EQ(factory.Car(), nullptr);
 }
 
+TEST_F(FactoryTest, CarrierBeingDestroyedInsideTheZoneLeavesTheQueue) {
+    FactoryBuilding& factory = MakeFactory();
+    TestCollector& bot = Carrier(0, ECharacterType::Bot);
+    factory.OnTriggerEnter(ColliderOf(bot));
+    engine::Collider& body = ColliderOf(bot);
+    bot.Destroy(); // its components are no longer found from now on
+    factory.OnTriggerExit(body);
+    EXPECT_TRUE(factory.Collectors().empty());
+}
+
+TEST_F(FactoryTest, ItemsStillFlyingWhenTheFactoryGoesLandWithoutIt) {
+    FactoryBuilding& factory = MakeFactory();
+    factory.factoryTransform = island->CreateChild("Yard"); // items fly outside the factory's own node
+    TestCollector& car = Carrier(2);
+    factory.OnTriggerEnter(ColliderOf(car));
+    ASSERT_TRUE(RunUntil([&] { return car.inventory->IsEmpty(); }));
+    factory.GetNode().Destroy();
+    world.Advance(2.0f, kDt);
+    EXPECT_LE(Coins(), 1) << "at most the first item landed while the factory stood";
+    EXPECT_EQ(pool->GetNode().GetComponentsInChildren<ResourceDropItem>(true).size(), 2u) << "both items are back in the pool";
+}
+
 TEST_F(FactoryTest, ItemsRidingInATrunkAreNotCarriers) {
     FactoryBuilding& factory = MakeFactory();
     TestCollector& car = Carrier(1);
