@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -35,6 +37,28 @@ protected:
     }
     Animator& CarAnimator() { return *car->AnimationComponent()->animator; }
 };
+
+// Every vehicle asset loads and the car builds without a single complaint:
+// broken content fails here rather than on screen.
+TEST_F(DrillCar, EveryVehicleAssetLoadsCleanly) {
+    const std::filesystem::path root = std::filesystem::path(DRILL_CONTENT_DIR) / "vehicle";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string key = entry.path().stem().string();
+        LogCapture log;
+        std::string error;
+        Asset* asset = catalogue->Load(key, &error);
+        ASSERT_NE(asset, nullptr) << entry.path() << ": " << error;
+        if (auto* prefab = dynamic_cast<Prefab*>(asset)) {
+            ASSERT_NE(prefab->Build(&error), nullptr) << key << ": " << error;
+        }
+        EXPECT_EQ(log.Count(ELogLevel::Error), 0) << key << ": " << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(log.Count(ELogLevel::Warning), 0) << key << ": " << ::testing::PrintToString(log.Messages());
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
 
 TEST_F(DrillCar, PrefabLoadsWiredAndIdle) {
     LogCapture log;
