@@ -1,0 +1,82 @@
+// The factory's price sign over the hopper and the test island's coin counter.
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/buildings/BuildingLabelAnchor.h"
+#include "game/economy/buildings/testing/TestIslandCoinCounter.h"
+#include "tests/game/economy/FactoryFixture.h"
+
+namespace game::factory_test {
+namespace {
+
+class FactorySignTest : public FactoryFixture {
+protected:
+    FactorySignTest() {
+        world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
+        engine::Node* cam = island->CreateChild("Camera");
+        cam->SetPosition({0, 0, -10}); // looking along +z at the origin
+        camera = cam->AddComponent<engine::Camera>();
+        camera->SetViewportSize({540, 960});
+    }
+
+    // A canvas of the reference size 1080 x 1920 on a 540 x 960 screen, with
+    // a label the anchor keeps over `point`.
+    engine::RectTransform& Sign(engine::Node& point) {
+        engine::Node* node = island->CreateChild("Sign");
+        node->SetActive(false);
+        auto* canvas = node->AddComponent<engine::Canvas>();
+        canvas->SetScreen({540, 960});
+        node->AddComponent<engine::RectTransform>();
+        auto* label = node->CreateChild("Panel")->AddComponent<engine::RectTransform>();
+        auto* anchor = node->AddComponent<BuildingLabelAnchor>();
+        anchor->anchor = &point;
+        anchor->label = label;
+        anchor->screenOffset = {0, 20};
+        node->SetActive(true);
+        return *label;
+    }
+
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(FactorySignTest, LabelSitsOverTheAnchorPointAndHidesBehindTheCamera) {
+    engine::Node* point = island->CreateChild("SignPoint");
+    engine::RectTransform& label = Sign(*point);
+    Frame();
+    // The origin projects to the screen's centre: canvas (540, 960), plus the offset.
+    EXPECT_NEAR(label.anchoredPosition.x, 540.0f, 0.5f);
+    EXPECT_NEAR(label.anchoredPosition.y, 980.0f, 0.5f);
+    EXPECT_EQ(label.anchorMin, engine::Vec2(0, 0));
+
+    point->SetPosition({0, 0, -20});
+    Frame();
+    EXPECT_FALSE(label.GetNode().ActiveSelf());
+    point->SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_TRUE(label.GetNode().ActiveSelf());
+}
+
+TEST_F(FactoryFixture, CoinCounterShowsTheWalletAndFollowsEveryCoinChange) {
+    userSaveDecorator->AddCurrency(ECurrencyType::Coin, 7, false);
+    engine::Node* node = island->CreateChild("Hud");
+    node->SetActive(false);
+    auto* text = node->CreateChild("Amount")->AddComponent<engine::Text>();
+    node->AddComponent<TestIslandCoinCounter>()->label = text;
+    node->SetActive(true);
+    EXPECT_EQ(text->text, "7");
+
+    userSaveDecorator->AddCurrency(ECurrencyType::Coin, 5, false);
+    EXPECT_EQ(text->text, "12");
+    userSaveDecorator->AddCurrency(ECurrencyType::Gem, 3, false);
+    EXPECT_EQ(text->text, "12") << "gems are not coins";
+
+    node->SetActive(false);
+    userSaveDecorator->AddCurrency(ECurrencyType::Coin, 1, false);
+    EXPECT_EQ(text->text, "12") << "a hidden counter has let go of the signal";
+}
+
+} // namespace
+} // namespace game::factory_test
