@@ -13,6 +13,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/platform/Application.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
@@ -53,7 +54,8 @@ struct IslandView {
         trunk.baseColor = Color::Hex(0x8A5A3A);
         leaves.baseColor = Color::Hex(0x3FAE52);
         body.baseColor = Color::Hex(0xFF7A2F);
-        for (Material* m : {&grass, &dirt, &rock, &gold, &crystal}) m->bevel = 0.08f;
+        const char* bevel = std::getenv("DRILL_BENCH_BEVEL");
+        for (Material* m : {&grass, &dirt, &rock, &gold, &crystal}) m->bevel = bevel ? float(std::atof(bevel)) : 0.08f;
 
         Scene& s = world.Scenes().CreateScene("Bench");
         Node* sun = s.CreateRoot("Sun");
@@ -96,7 +98,8 @@ void BM_RenderIslandView(benchmark::State& state) {
     Application app;
     ApplicationConfig config;
     config.hidden = true;
-    // Knobs for comparing settings: DRILL_BENCH_MSAA=0|4, DRILL_BENCH_SHADOW=0|1024|2048.
+    // Knobs for comparing settings: DRILL_BENCH_MSAA=0|4, DRILL_BENCH_SHADOW=0|1024|2048, DRILL_BENCH_BEVEL=0.08,
+    // DRILL_BENCH_SHOT=out.png.
     if (const char* v = std::getenv("DRILL_BENCH_MSAA")) config.msaaSamples = std::atoi(v);
     std::string error;
     if (!app.Init(config, &error)) {
@@ -123,13 +126,19 @@ void BM_RenderIslandView(benchmark::State& state) {
         view.rs->FinishFrame();
         view.rs->Backend().WaitIdle(); // count the GPU's work, not just the submission
     }
+    // DRILL_BENCH_SHOT=file.png keeps the last frame, to see what was measured.
+    if (const char* shot = std::getenv("DRILL_BENCH_SHOT")) {
+        Image image;
+        std::string err;
+        if (!view.rs->ReadPixels(image) || !WritePng(shot, image, &err)) std::fprintf(stderr, "no picture: %s\n", err.c_str());
+    }
     const RenderStats& st = view.rs->Stats();
     state.counters["platforms"] = double(view.platforms);
     state.counters["faces_drawn"] = double(st.facesDrawn);
     state.counters["faces_hidden"] = double(st.facesHidden);
     state.SetLabel(view.rs->Backend().Description());
 }
-BENCHMARK(BM_RenderIslandView)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderIslandView)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 

@@ -74,14 +74,21 @@ private:
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
-    void DrawFaces(size_t count);
-    void DrawBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes);
+    void DrawFaces(size_t first, size_t count);
+    void DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame);
+    void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
+    // Draws with the batches' own fragment programs (uniforms set on first use in a frame).
+    void DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes, const RenderFrame& frame);
+    void UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
     void DrawOverlay(const DrawList& list, IVec2 size);
 
     GlBackendOptions _options;
     std::string _description;
-    Program _meshProgram, _faceProgram, _meshShadow, _faceShadow, _sky, _overlay;
+    Program _meshProgram[kSceneVariantCount], _faceProgram[kSceneVariantCount];
+    Program _meshShadow, _faceShadow, _sky, _overlay;
+    uint32_t _frameIndex = 0;
+    uint32_t _uniformsFrame[2][kSceneVariantCount] = {}; // frame whose uniforms each program holds
     GLuint _vao = 0;
     GLuint _quadVbo = 0, _quadIbo = 0;
     GLuint _instanceVbo = 0;
@@ -93,6 +100,7 @@ private:
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
     GLuint _resolveFbo = 0, _resolveColor = 0;
     int _shadowSize = 0;
+    bool _shadowMapClear = false; // holds no casters (shadows off reads as lit everywhere)
     GLuint _shadowFbo = 0, _shadowTex = 0;
 
     std::unordered_map<TextureId, Texture> _textures;
@@ -108,7 +116,11 @@ GlRenderBackend::~GlRenderBackend() {
     }
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &_whiteTexture);
-    for (Program* p : {&_meshProgram, &_faceProgram, &_meshShadow, &_faceShadow, &_sky, &_overlay}) glDeleteProgram(p->id);
+    for (int v = 0; v < kSceneVariantCount; ++v) {
+        glDeleteProgram(_meshProgram[v].id);
+        glDeleteProgram(_faceProgram[v].id);
+    }
+    for (Program* p : {&_meshShadow, &_faceShadow, &_sky, &_overlay}) glDeleteProgram(p->id);
     GLuint buffers[] = {_quadVbo, _quadIbo, _instanceVbo, _overlayVbo, _overlayIbo};
     glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &_vao);
@@ -161,9 +173,16 @@ bool GlRenderBackend::Init(std::string& error) {
     // budget on multisampling alone, so it draws single-sampled.
     if (_description.find("llvmpipe") != std::string::npos || _description.find("softpipe") != std::string::npos)
         _options.msaaSamples = 0;
-    if (!BuildProgram(_meshProgram, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "", error) ||
-        !BuildProgram(_faceProgram, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "#define FACES 1\n", error) ||
-        !BuildProgram(_meshShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n", error) ||
+    static const char* const variantDefines[kSceneVariantCount] = {"#define LIT 1\n", "#define BEVEL 1\n",
+                                                                   "#define UNLIT 1\n", "#define WATER 1\n",
+                                                                   "#define FILL 1\n"};
+    for (int v = 0; v < kSceneVariantCount; ++v) {
+        const std::string faces = std::string("#define FACES 1\n") + variantDefines[v];
+        if (!BuildProgram(_meshProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, variantDefines[v], error) ||
+            !BuildProgram(_faceProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, faces.c_str(), error))
+            return false;
+    }
+    if (!BuildProgram(_meshShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n", error) ||
         !BuildProgram(_faceShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment,
                       "#define FACES 1\n#define SHADOW_PASS 1\n", error) ||
         !BuildProgram(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "", error) ||
@@ -232,6 +251,7 @@ void GlRenderBackend::EnsureTargets(IVec2 size) {
 void GlRenderBackend::EnsureShadowMap(int size) {
     if (size == _shadowSize) return;
     _shadowSize = size;
+    _shadowMapClear = false;
     if (!_shadowFbo) {
         glGenFramebuffers(1, &_shadowFbo);
         glGenTextures(1, &_shadowTex);
@@ -292,20 +312,21 @@ void GlRenderBackend::BindInstanceAttributes(size_t first) {
     }
 }
 
-void GlRenderBackend::DrawFaces(size_t count) {
+void GlRenderBackend::DrawFaces(size_t first, size_t count) {
     if (!count) return;
     glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
     glDisableVertexAttribArray(1);
     glVertexAttrib3f(1, 0, 1, 0);
-    BindInstanceAttributes(0);
+    BindInstanceAttributes(first);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
     glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
 }
 
-void GlRenderBackend::DrawBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes) {
-    for (const MeshBatch& b : batches) {
+void GlRenderBackend::DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes) {
+    for (const MeshBatch* it = begin; it != end; ++it) {
+        const MeshBatch& b = *it;
         EnsureMesh(meshes, b.meshId);
         const GpuMesh& m = _meshes[size_t(b.meshId)];
         if (!m.indexCount) continue;
@@ -317,6 +338,36 @@ void GlRenderBackend::DrawBatches(const std::vector<MeshBatch>& batches, const M
         BindInstanceAttributes(b.first);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    }
+}
+
+void GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
+    const int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
+    uint32_t& stamp = _uniformsFrame[programs == _faceProgram ? 0 : 1][v];
+    if (stamp != _frameIndex) {
+        SetSceneUniforms(programs[v], frame);
+        stamp = _frameIndex;
+    } else {
+        glUseProgram(programs[v].id);
+    }
+}
+
+void GlRenderBackend::DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame) {
+    for (const MeshBatch& b : batches) {
+        UseScene(_faceProgram, b.variant, frame);
+        DrawFaces(b.first, b.count);
+    }
+}
+
+void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes,
+                                         const RenderFrame& frame) {
+    size_t i = 0;
+    while (i < batches.size()) {
+        size_t j = i;
+        while (j < batches.size() && batches[j].variant == batches[i].variant) ++j;
+        UseScene(_meshProgram, batches[i].variant, frame);
+        DrawBatches(batches.data() + i, batches.data() + j, meshes);
+        i = j;
     }
 }
 
@@ -334,15 +385,14 @@ void GlRenderBackend::SetSceneUniforms(Program& p, const RenderFrame& frame) {
     glUniform3fv(p.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
     glUniform1f(p.Loc("uAmbient"), L.ambient);
     glUniform1f(p.Loc("uShadowStrength"), L.shadowStrength);
-    glUniform1f(p.Loc("uShadowTexel"), 1.0f / float(std::max(1, L.shadowMapSize)));
     glUniform1f(p.Loc("uTime"), L.time);
     glUniform2f(p.Loc("uFog"), L.fogStart, L.fogEnd);
-    glUniform1i(p.Loc("uShadows"), L.shadows ? 1 : 0);
     glUniform1i(p.Loc("uShadowMap"), 0);
 }
 
 void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) {
     const IVec2 size = glm::max(frame.view.size, IVec2{1, 1});
+    ++_frameIndex;
     glBindVertexArray(_vao);
     glFrontFace(GL_CW); // meshes wind clockwise seen from outside
     glEnable(GL_CULL_FACE);
@@ -351,23 +401,33 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     // ---- Shadow map ----
     const RenderLighting& L = frame.lighting;
     EnsureShadowMap(L.shadowMapSize);
-    if (L.shadows) {
+    if (L.shadows || !_shadowMapClear) {
         glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
         glViewport(0, 0, _shadowSize, _shadowSize);
-        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _shadowMapClear = true;
+    }
+    if (L.shadows) {
+        _shadowMapClear = false;
+        glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // The outermost texels stay clear: clamped reads beyond the map then say "lit".
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(1, 1, _shadowSize - 2, _shadowSize - 2);
         // Both sides cast, so thin planes and open meshes shadow too.
         glDisable(GL_CULL_FACE);
         SetSceneUniforms(_faceShadow, frame);
         UploadInstances(frame.shadowFaces);
-        DrawFaces(frame.shadowFaces.size());
+        DrawFaces(0, frame.shadowFaces.size());
         SetSceneUniforms(_meshShadow, frame);
         UploadInstances(frame.shadowMeshes);
-        DrawBatches(frame.shadowBatches, meshes);
+        DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
         glEnable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // ---- Main view ----
@@ -385,12 +445,10 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowTex);
 
-    SetSceneUniforms(_faceProgram, frame);
     UploadInstances(frame.faces);
-    DrawFaces(frame.faces.size());
-    SetSceneUniforms(_meshProgram, frame);
+    DrawFaceBatches(frame.faceBatches, frame);
     UploadInstances(frame.meshes);
-    DrawBatches(frame.meshBatches, meshes);
+    DrawVariantBatches(frame.meshBatches, meshes, frame);
 
     // Sky after the opaque geometry, at the far plane: only uncovered pixels pay for it.
     glDepthMask(GL_FALSE);
@@ -412,9 +470,8 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glUseProgram(_meshProgram.id); // the sky pass changed the program
         UploadInstances(frame.transparent);
-        DrawBatches(frame.transparentBatches, meshes);
+        DrawVariantBatches(frame.transparentBatches, meshes, frame);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -2,6 +2,12 @@
 
 namespace engine::gl_shaders {
 
+// Fragment variants (one program each, chosen per instance by the render
+// system): LIT (default), BEVEL, UNLIT, WATER, FILL. A software rasteriser runs
+// both sides of a branch for every pixel and pays for every interpolated value,
+// so each variant carries only its own work, and what can be is worked out per
+// vertex: the ambient and lit colours, the shadow-map position. Fog stays per
+// pixel (from the interpolated view vector) because big planes span the fog range.
 const char* const kSceneVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition; // meshes: position; box faces: corner in [-1, 1]^2
 layout(location = 1) in vec3 aNormal;
@@ -15,18 +21,50 @@ layout(location = 8) in vec4 iParams;
 
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform vec3 uCameraPos;
+uniform float uAmbient;
 
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vShadowPos;
+#ifndef SHADOW_PASS
+out vec3 vView;              // surface minus camera, for the fog
+flat out float vAlpha;
+#if defined(UNLIT)
+flat out vec3 vFlatColor;
+#else
+out vec3 vShadowCoord;       // in [0, 1]^3 of the shadow map
+#endif
+#if defined(LIT) || defined(BEVEL) || defined(WATER)
+out vec3 vAmbientColor;      // base * ambient + emission
+#endif
+#if defined(LIT)
+out vec3 vLitColor;          // base * light * diffuse
+#endif
+#if defined(BEVEL) || defined(WATER)
+flat out vec3 vKeyColor;     // base * light
+#endif
+#if defined(BEVEL)
 out vec2 vFace;
-out vec2 vHalf;
-out vec3 vTanU;
-out vec3 vTanV;
+flat out vec3 vNormal;
+flat out vec3 vTanU;
+flat out vec3 vTanV;
+flat out vec2 vHalfOverBevel;
+#endif
+#if defined(WATER)
+flat out vec3 vNormal;
+#endif
+#if defined(FILL)
+out vec3 vAmbient;
+out float vDiffuse;
 out float vLocalY;
-flat out vec3 vParams; // bevel, shader kind, fill height
+flat out vec3 vBase;
+flat out vec3 vEmission;
+flat out float vFill;
+#endif
+#endif
 
 #ifdef FACES
 // Face f of the unit box: outward normal and the two in-plane axes, with
@@ -45,39 +83,67 @@ void main() {
 #ifdef FACES
     int f = int(iParams.x + 0.5);
     vec3 n = kN[f];
-    vec3 u = kU[f];
-    vec3 v = kV[f];
-    vec3 local = 0.5 * (n + u * aPosition.x + v * aPosition.y);
-    vFace = aPosition.xy;
-    vec3 wu = m3 * u;
-    vec3 wv = m3 * v;
-    vHalf = 0.5 * vec2(length(wu), length(wv));
-    vTanU = normalize(wu);
-    vTanV = normalize(wv);
+    vec3 local = 0.5 * (n + kU[f] * aPosition.x + kV[f] * aPosition.y);
 #else
     vec3 n = aNormal;
     vec3 local = aPosition;
-    vFace = vec2(0.0);
-    vHalf = vec2(1.0);
-    vTanU = vec3(1.0, 0.0, 0.0);
-    vTanV = vec3(0.0, 0.0, 1.0);
 #endif
     vec4 world = model * vec4(local, 1.0);
+#ifdef SHADOW_PASS
+    gl_Position = uShadowViewProj * world;
+#else
     // Normals under non-uniform scale: M^-T n equals M (n / s^2) for rotation times scale.
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 wn = normalize(m3 * (n / s2));
-    vWorldPos = world.xyz;
-    vNormal = wn;
-    vColor = iColor;
-    vEmission = iEmissionFill.rgb;
-    vLocalY = local.y;
-    vParams = vec3(iParams.y, iParams.z, iEmissionFill.w);
-#ifdef SHADOW_PASS
-    gl_Position = uShadowViewProj * world;
-    vShadowPos = vec4(0.0);
+    vec3 base = iColor.rgb;
+    vView = world.xyz - uCameraPos;
+    vAlpha = iColor.a;
+    // Ambient from the pale horizon rather than the deep sky blue keeps colours true.
+    vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.25), wn.y * 0.5 + 0.5) * uAmbient;
+    float diffuse = clamp((dot(wn, uToLight) + 0.2) / 1.2, 0.0, 1.0) * 0.85;
+#if defined(UNLIT)
+    vFlatColor = base + iEmissionFill.rgb;
 #else
     // Offset along the normal so lit surfaces do not shadow themselves.
-    vShadowPos = uShadowViewProj * vec4(world.xyz + wn * 0.06, 1.0);
+    vec4 sp = uShadowViewProj * vec4(world.xyz + wn * 0.06, 1.0);
+    vShadowCoord = vec3(sp.xy * 0.5 + 0.5, min(sp.z * 0.5 + 0.5, 1.0));
+#endif
+#if defined(LIT) || defined(BEVEL) || defined(WATER)
+    vAmbientColor = base * ambient + iEmissionFill.rgb;
+#endif
+#if defined(LIT)
+    vLitColor = base * uLightColor * diffuse;
+#endif
+#if defined(BEVEL) || defined(WATER)
+    vKeyColor = base * uLightColor * 0.85;
+#endif
+#if defined(BEVEL)
+#ifdef FACES
+    vFace = aPosition.xy;
+    vec3 wu = m3 * kU[f];
+    vec3 wv = m3 * kV[f];
+    vHalfOverBevel = 0.5 * vec2(length(wu), length(wv)) / max(iParams.y, 1e-4);
+    vTanU = normalize(wu);
+    vTanV = normalize(wv);
+#else
+    vFace = vec2(0.0);
+    vHalfOverBevel = vec2(1e4);
+    vTanU = vec3(1.0, 0.0, 0.0);
+    vTanV = vec3(0.0, 0.0, 1.0);
+#endif
+    vNormal = wn;
+#endif
+#if defined(WATER)
+    vNormal = wn;
+#endif
+#if defined(FILL)
+    vAmbient = ambient;
+    vDiffuse = diffuse;
+    vLocalY = local.y;
+    vBase = base;
+    vEmission = iEmissionFill.rgb;
+    vFill = iEmissionFill.w;
+#endif
     gl_Position = uViewProj * world;
 #endif
 }
@@ -89,97 +155,94 @@ void main() { oColor = vec4(1.0); }
 )GLSL";
 
 const char* const kSceneFragment = R"GLSL(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vShadowPos;
+in vec3 vView;
+flat in float vAlpha;
+#if defined(UNLIT)
+flat in vec3 vFlatColor;
+#else
+in vec3 vShadowCoord;
+#endif
+#if defined(LIT) || defined(BEVEL) || defined(WATER)
+in vec3 vAmbientColor;
+#endif
+#if defined(LIT)
+in vec3 vLitColor;
+#endif
+#if defined(BEVEL) || defined(WATER)
+flat in vec3 vKeyColor;
+#endif
+#if defined(BEVEL)
 in vec2 vFace;
-in vec2 vHalf;
-in vec3 vTanU;
-in vec3 vTanV;
+flat in vec3 vNormal;
+flat in vec3 vTanU;
+flat in vec3 vTanV;
+flat in vec2 vHalfOverBevel;
+#endif
+#if defined(WATER)
+flat in vec3 vNormal;
+#endif
+#if defined(FILL)
+in vec3 vAmbient;
+in float vDiffuse;
 in float vLocalY;
-flat in vec3 vParams;
+flat in vec3 vBase;
+flat in vec3 vEmission;
+flat in float vFill;
+#endif
 
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
-uniform vec3 uGround;
 uniform vec3 uCameraPos;
-uniform float uAmbient;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform float uTime;
 uniform vec2 uFog;
-uniform int uShadows;
 uniform highp sampler2DShadow uShadowMap;
 
 out vec4 oColor;
 
-float ShadowTerm() {
-    if (uShadows == 0) return 1.0;
-    vec3 c = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    // Two bilinear comparisons half a texel apart: soft edges at a quarter of
-    // the cost of a full 3x3 filter (the software rasteriser pays per fetch).
-    float d = uShadowTexel * 0.5;
-    float s = texture(uShadowMap, vec3(c.xy + vec2(-d, d), c.z));
-    s += texture(uShadowMap, vec3(c.xy + vec2(d, -d), c.z));
-    return s * 0.5;
-}
+#if !defined(UNLIT)
+// One bilinear comparison: 2 x 2 texels filtered, soft enough at this map
+// density. The map's outermost texels stay clear, so outside reads as lit.
+float Shadow() { return texture(uShadowMap, vShadowCoord); }
+float Light() { return 1.0 - uShadowStrength + uShadowStrength * Shadow(); }
+#endif
 
 void main() {
-    vec3 n = normalize(vNormal);
-    float bevel = vParams.x;
-    int shader = int(vParams.y + 0.5);
-    float edge = 0.0;
-    if (bevel > 0.0) {
-        // Shade the last `bevel` units towards each edge as if it were rounded:
-        // stacked blocks then read as separate blocks even in one colour.
-        vec2 d = (vec2(1.0) - abs(vFace)) * vHalf;
-        vec2 t = clamp(vec2(1.0) - d / bevel, 0.0, 1.0);
-        t = t * t;
-        n = normalize(n + vTanU * sign(vFace.x) * t.x * 1.4 + vTanV * sign(vFace.y) * t.y * 1.4);
-        edge = max(t.x, t.y);
-    }
-    vec3 base = vColor.rgb;
-    if (shader == 2 && vLocalY > vParams.z) {
-        float grey = dot(base, vec3(0.3, 0.59, 0.11));
-        base = vec3(grey * 0.45 + 0.2);
-    }
-    vec3 color;
-    if (shader == 1) {
-        color = base;
-    } else {
-        vec3 viewDir = normalize(uCameraPos - vWorldPos);
-        if (shader == 3) {
-            // Water: a gentle procedural ripple on the normal.
-            vec2 p = vWorldPos.xz;
-            float rx = sin(p.x * 1.7 + uTime * 1.3) + sin((p.x + p.y) * 1.1 - uTime * 0.9);
-            float rz = sin(p.y * 1.9 - uTime * 1.1) + sin((p.x - p.y) * 0.8 + uTime * 0.7);
-            n = normalize(n + vec3(rx, 0.0, rz) * 0.05);
-        }
-        float ndl = dot(n, uToLight);
-        float wrap = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
-        float shadow = ShadowTerm();
-        float direct = wrap * (1.0 - uShadowStrength * (1.0 - shadow));
-        // Ambient from the pale horizon rather than the deep sky blue keeps colours true.
-        vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.25), n.y * 0.5 + 0.5) * uAmbient;
-        color = base * (ambient + uLightColor * direct * 0.85);
-        if (shader == 3) {
-            float fresnel = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 3.0);
-            color = mix(color, uSkyHorizon, fresnel * 0.6);
-            float spec = pow(max(dot(reflect(-uToLight, n), viewDir), 0.0), 80.0);
-            color += uLightColor * spec * 0.7 * shadow;
-        }
-        color *= 1.0 - edge * 0.08;
-    }
-    color += vEmission;
-    float dist = length(vWorldPos - uCameraPos);
-    float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color = mix(color, uSkyHorizon, fog * fog);
-    oColor = vec4(color, vColor.a);
+#if defined(UNLIT)
+    vec3 color = vFlatColor;
+#elif defined(LIT)
+    vec3 color = vAmbientColor + vLitColor * Light();
+#elif defined(FILL)
+    // Above the fill level the surface shows as an empty grey.
+    vec3 base = vLocalY > vFill ? vec3(dot(vBase, vec3(0.3, 0.59, 0.11)) * 0.45 + 0.2) : vBase;
+    vec3 color = base * (vAmbient + uLightColor * (vDiffuse * Light())) + vEmission;
+#elif defined(BEVEL)
+    // Shade the last `bevel` units towards each edge as if it were rounded:
+    // stacked blocks then read as separate blocks even in one colour.
+    vec2 t = clamp(vec2(1.0) - (vec2(1.0) - abs(vFace)) * vHalfOverBevel, 0.0, 1.0);
+    t = t * t;
+    vec3 n = normalize(vNormal + vTanU * (sign(vFace.x) * t.x * 1.4) + vTanV * (sign(vFace.y) * t.y * 1.4));
+    float wrap = clamp((dot(n, uToLight) + 0.2) / 1.2, 0.0, 1.0);
+    vec3 color = (vAmbientColor + vKeyColor * (wrap * Light())) * (1.0 - max(t.x, t.y) * 0.08);
+#elif defined(WATER)
+    vec3 worldPos = uCameraPos + vView;
+    vec3 viewDir = normalize(-vView);
+    // A gentle procedural ripple on the normal.
+    vec2 p = worldPos.xz;
+    float rx = sin(p.x * 1.7 + uTime * 1.3) + sin((p.x + p.y) * 1.1 - uTime * 0.9);
+    float rz = sin(p.y * 1.9 - uTime * 1.1) + sin((p.x - p.y) * 0.8 + uTime * 0.7);
+    vec3 n = normalize(vNormal + vec3(rx, 0.0, rz) * 0.05);
+    float wrap = clamp((dot(n, uToLight) + 0.2) / 1.2, 0.0, 1.0);
+    float shadow = Shadow();
+    vec3 color = vAmbientColor + vKeyColor * (wrap * (1.0 - uShadowStrength + uShadowStrength * shadow));
+    float fresnel = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 3.0);
+    color = mix(color, uSkyHorizon, fresnel * 0.6);
+    float spec = pow(max(dot(reflect(-uToLight, n), viewDir), 0.0), 80.0);
+    color += uLightColor * (spec * 0.7 * shadow);
+#endif
+    float fog = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    oColor = vec4(mix(color, uSkyHorizon, fog * fog), vAlpha);
 }
 )GLSL";
 

@@ -14,13 +14,18 @@ struct GpuInstance {
     Mat4 model;
     Vec4 color;        // base colour rgb, alpha
     Vec4 emissionFill; // emission rgb, fill level as an object-space height
-    Vec4 params;       // face index (boxes), bevel width, shader kind, unused
+    Vec4 params;       // face index (boxes), bevel width, shader kind, fragment variant
 };
 
+// Which fragment program shades an instance; each carries only its own work.
+enum class ESceneVariant : int32_t { Lit = 0, Bevel = 1, Unlit = 2, Water = 3, Fill = 4 };
+constexpr int kSceneVariantCount = 5;
+
 struct MeshBatch {
-    int32_t meshId = -1;
-    uint32_t first = 0; // range in the instance array
+    int32_t meshId = -1; // -1: box faces
+    uint32_t first = 0;  // range in the instance array
     uint32_t count = 0;
+    ESceneVariant variant = ESceneVariant::Lit;
 };
 
 struct RenderView {
@@ -37,7 +42,7 @@ struct RenderLighting {
     float shadowStrength = 0.55f;
     Mat4 shadowViewProjection{1.0f};
     bool shadows = true;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     Vec3 skyTop{0.3f, 0.65f, 0.95f};
     Vec3 skyHorizon{0.8f, 0.92f, 1.0f};
     Vec3 ground{0.55f, 0.48f, 0.4f};
@@ -50,10 +55,12 @@ struct RenderLighting {
 struct RenderFrame {
     RenderView view;
     RenderLighting lighting;
-    // Visible faces of opaque boxes, one instance per face.
+    // Visible faces of opaque boxes, one instance per face: grouped by variant,
+    // near to far inside a group.
     std::vector<GpuInstance> faces;
+    std::vector<MeshBatch> faceBatches;
     std::vector<GpuInstance> shadowFaces;
-    // Opaque meshes, grouped by mesh.
+    // Opaque meshes, grouped by variant and mesh.
     std::vector<GpuInstance> meshes;
     std::vector<MeshBatch> meshBatches;
     std::vector<GpuInstance> shadowMeshes;

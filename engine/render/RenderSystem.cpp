@@ -15,6 +15,7 @@ namespace engine {
 
 void RenderFrame::Clear() {
     faces.clear();
+    faceBatches.clear();
     shadowFaces.clear();
     meshes.clear();
     meshBatches.clear();
@@ -49,15 +50,32 @@ struct Frustum {
 
 int64_t Q(float v) { return int64_t(std::llround(double(v) * kQuantum)); }
 
+ESceneVariant VariantOf(const GpuInstance& i) { return ESceneVariant(int32_t(i.params.w)); }
+
 void ToBatches(std::vector<std::pair<int32_t, GpuInstance>>& items, std::vector<GpuInstance>& out,
                std::vector<MeshBatch>& batches, bool sortByMesh) {
     if (sortByMesh)
-        std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) {
+            const int32_t va = int32_t(a.second.params.w), vb = int32_t(b.second.params.w);
+            return va != vb ? va < vb : a.first < b.first;
+        });
     for (auto& [mesh, inst] : items) {
-        if (batches.empty() || batches.back().meshId != mesh)
-            batches.push_back({mesh, uint32_t(out.size()), 0});
+        const ESceneVariant v = VariantOf(inst);
+        if (batches.empty() || batches.back().meshId != mesh || batches.back().variant != v)
+            batches.push_back({mesh, uint32_t(out.size()), 0, v});
         out.push_back(inst);
         ++batches.back().count;
+    }
+}
+
+// The fragment program for a material: only bevelled box faces pay for the
+// bevel, only water for the ripples.
+ESceneVariant VariantFor(const Material& m, bool bevelledFace) {
+    switch (m.shader) {
+    case EShader::Unlit: return ESceneVariant::Unlit;
+    case EShader::Water: return ESceneVariant::Water;
+    case EShader::Fill: return ESceneVariant::Fill;
+    default: return bevelledFace && m.bevel > 0 ? ESceneVariant::Bevel : ESceneVariant::Lit;
     }
 }
 
@@ -236,7 +254,9 @@ void RenderSystem::Collect(Camera* camera) {
                                         math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)));
             inst.color = {base.r, base.g, base.b, alpha};
             inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
-            inst.params = {0, r.mesh.shape == EMeshShape::BevelledBox ? m->bevel : 0.0f, float(int(m->shader)), 0};
+            const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
+            inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)),
+                           float(int(VariantFor(*m, bevelled && !m->transparent)))};
 
             if (m->transparent) {
                 if (!inView || alpha <= 0.002f) continue;
@@ -272,10 +292,18 @@ void RenderSystem::Collect(Camera* camera) {
         }
     }
 
-    // Near faces first, so the depth test rejects hidden pixels before shading.
+    // Near faces first, so the depth test rejects hidden pixels before shading;
+    // one run per fragment program.
     std::sort(_frame.faces.begin(), _frame.faces.end(), [&](const GpuInstance& a, const GpuInstance& b) {
+        if (a.params.w != b.params.w) return a.params.w < b.params.w;
         return glm::dot(Vec3(a.model[3]) - camPos, camFwd) < glm::dot(Vec3(b.model[3]) - camPos, camFwd);
     });
+    for (size_t i = 0; i < _frame.faces.size(); ++i) {
+        const ESceneVariant v = VariantOf(_frame.faces[i]);
+        if (_frame.faceBatches.empty() || _frame.faceBatches.back().variant != v)
+            _frame.faceBatches.push_back({-1, uint32_t(i), 0, v});
+        ++_frame.faceBatches.back().count;
+    }
     ToBatches(_sortScratch, _frame.meshes, _frame.meshBatches, true);
     ToBatches(shadowMeshes, _frame.shadowMeshes, _frame.shadowBatches, true);
     // Far first, so nearer see-through surfaces blend over farther ones.

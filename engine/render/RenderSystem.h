@@ -30,7 +30,7 @@ class RenderEnvironment;
 
 struct RenderSettings {
     float shadowDistance = 45.0f; // world units around the view that get shadows
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     bool shadows = true;
 };
 
