@@ -15,6 +15,8 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("platformsController", platformsController);
     f("car", car);
     f("followCamera", followCamera);
+    f("undergroundCamera", undergroundCamera);
+    f("undergroundBelowY", undergroundBelowY);
     f("startLayer", startLayer);
 }
 
@@ -35,11 +37,22 @@ void TestIslandBootstrap::Start() {
         return;
     }
     car->StartPlay();
-    if (followCamera && car->CameraFollow()) {
-        followCamera->follow = car->CameraFollow();
-        followCamera->lookAt = car->CameraFollow();
-        followCamera->SnapToTargets();
+    for (engine::VirtualCamera* camera : {followCamera, undergroundCamera}) {
+        if (!camera || !car->CameraFollow()) continue;
+        camera->follow = car->CameraFollow();
+        camera->lookAt = car->CameraFollow();
+        camera->SnapToTargets();
     }
+    if (undergroundCamera) undergroundCamera->SetPriority(0);
+}
+
+// The surface camera keeps priority 10; the underground one rises above it.
+void TestIslandBootstrap::Update() {
+    if (!car || !undergroundCamera) return;
+    const bool underground = car->GetNode().Position().y < undergroundBelowY;
+    if (underground == _underground) return;
+    _underground = underground;
+    undergroundCamera->SetPriority(underground ? 11 : 0);
 }
 
 void TestIslandBootstrap::OnDestroy() {

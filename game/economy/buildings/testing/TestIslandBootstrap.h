@@ -2,7 +2,9 @@
 // Runs the test island until the real level controller exists: hands the
 // island's platforms to the digging world through a stand-in level controller,
 // starts the layers at the top, puts the drill car (placed in the scene) in
-// play and points the follow camera at it. Only the test island uses it.
+// play and points the follow cameras at it: the surface camera, and a steeper
+// one that takes over while the car is down in the dig, where the ground
+// would hide it from the surface camera. Only the test island uses it.
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "game/world/testing/StandInLevelController.h"
@@ -24,8 +26,12 @@ class TestIslandBootstrap : public engine::Component {
 public:
     PlatformsController* platformsController = nullptr;
     DrillCarCharacter* car = nullptr;
-    engine::VirtualCamera* followCamera = nullptr; // follows and looks at the car's camera point
+    engine::VirtualCamera* followCamera = nullptr;      // follows and looks at the car's camera point
+    engine::VirtualCamera* undergroundCamera = nullptr; // the same, from higher up, while the car digs
+    float undergroundBelowY = -0.6f;                    // car heights below this count as underground
     int startLayer = 0;
+
+    bool IsCameraUnderground() const { return _underground; }
 
     TestIslandLevelController& LevelController() { return _levelController; }
 
@@ -33,12 +39,14 @@ public:
     void DescribeFields(engine::FieldVisitor& f) override;
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     GameDataModel* _gameModel = nullptr;
     StandInLevelData _levelData;
     TestIslandLevelController _levelController;
+    bool _underground = false;
 };
 
 } // namespace game
