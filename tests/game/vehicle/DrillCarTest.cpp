@@ -333,6 +333,8 @@ TEST_F(DrillCar, StartPlayMakesItDrivableAndDrives) {
     EXPECT_FALSE(car->seatTrigger->Enabled());
     EXPECT_FALSE(car->guideArrow->ActiveSelf());
     const Vec3 start = car->GetNode().Position();
+    Node* wheel = car->CurrentWheels()->Child(0);
+    const Quat wheelAtRest = wheel->LocalRotation();
     for (int i = 0; i < 60; ++i) {
         input.Hold(Vec2{0, 1});
         world.Frame(kFrame);
@@ -341,6 +343,7 @@ TEST_F(DrillCar, StartPlayMakesItDrivableAndDrives) {
     EXPECT_GT(end.z - start.z, 1.5f);
     EXPECT_NEAR(end.y, 0.0f, 0.05f) << "held on the ground by the magnet";
     EXPECT_TRUE(CarAnimator().GetBool("IsRunning"));
+    EXPECT_GT(AngleDegrees(wheelAtRest, wheel->LocalRotation()), 1.0f) << "the wheels roll while driving";
 }
 
 TEST_F(DrillCar, ElevatorRideFreezesAndReturnsMovement) {
