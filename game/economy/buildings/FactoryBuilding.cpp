@@ -154,7 +154,8 @@ void FactoryBuilding::RestartDelayedSave() {
     CancelDelayedSave();
     saveCTS = engine::CancellationSource();
     // Fire and forget: a failure other than cancellation is logged by the
-    // scheduler. Cancelling on disable and destroy keeps `this` alive for it.
+    // scheduler. Disable and destroy cancel it, and a cancelled wait ends the
+    // step without coming back into this component.
     SaveUserModel(saveCTS.Token(), kSaveDelay).Forget();
 }
 
