@@ -99,6 +99,7 @@ private:
     IVec2 _targetSize{0, 0};
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
     GLuint _resolveFbo = 0, _resolveColor = 0;
+    GLuint _sceneFbo = 0; // where the frame is drawn: the multisampled target or the picture itself
     int _shadowSize = 0;
     bool _shadowMapClear = false; // holds no casters (shadows off reads as lit everywhere)
     GLuint _shadowFbo = 0, _shadowTex = 0;
@@ -244,6 +245,9 @@ void GlRenderBackend::EnsureTargets(IVec2 size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolveColor, 0);
+    // Single-sampled: draw straight into the picture, one full-screen copy fewer.
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, samples == 0 ? _msaaDepth : 0);
+    _sceneFbo = samples == 0 ? _resolveFbo : _msaaFbo;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("Render target is incomplete; the picture will be empty");
 }
@@ -257,7 +261,8 @@ void GlRenderBackend::EnsureShadowMap(int size) {
         glGenTextures(1, &_shadowTex);
     }
     glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits span the light's depth range to about a millimetre, at half the memory traffic.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -432,7 +437,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
 
     // ---- Main view ----
     EnsureTargets(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -482,14 +487,16 @@ void GlRenderBackend::Finish(const DrawList& overlay) {
     const IVec2 size = _targetSize;
     if (size.x <= 0) return;
     glBindVertexArray(_vao);
-    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
     glViewport(0, 0, size.x, size.y);
     if (!overlay.Empty()) DrawOverlay(overlay, size);
 
     // Resolve into our own single-sample picture (screenshots read it), then show it.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (_sceneFbo != _resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -269,6 +269,14 @@ void RenderSystem::Collect(Camera* camera) {
                 inst.emissionFill.w = m->shader == EShader::Fill
                                           ? math::Lerp(-0.5f, 0.5f, math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)))
                                           : 1e9f;
+                // Boxes are closed, so their faces turned from the sun alone cast the
+                // shadow: half the shadow-map fill, and lit faces cannot shadow themselves.
+                uint8_t towardsLight = 0;
+                for (int axis = 0; axis < 3; ++axis) {
+                    const float d = glm::dot(Vec3(c.world[axis]), _frame.lighting.toLight);
+                    if (d > 0) towardsLight |= uint8_t(1u << (axis * 2));
+                    if (d < 0) towardsLight |= uint8_t(1u << (axis * 2 + 1));
+                }
                 for (int f = 0; f < 6; ++f) {
                     if (hidden & (1u << f)) {
                         if (inView && s == 0) ++_stats.facesHidden;
@@ -279,7 +287,7 @@ void RenderSystem::Collect(Camera* camera) {
                         _frame.faces.push_back(inst);
                         ++_stats.facesDrawn;
                     }
-                    if (inShadow) _frame.shadowFaces.push_back(inst);
+                    if (inShadow && !(towardsLight & (1u << f))) _frame.shadowFaces.push_back(inst);
                 }
             } else {
                 inst.model = c.world;
