@@ -95,4 +95,15 @@ float MeshRenderer::ResolvedFloat(int id, size_t slot) const {
     return v;
 }
 
+void MeshRenderer::SetAnimatedAlpha(float alpha) {
+    _animatedAlpha = math::Clamp01(alpha);
+    if (_animatedAlpha >= 1.0f) {
+        _block.Remove(MaterialProperty::Alpha);
+        return;
+    }
+    const Material* m = EffectiveMaterial(0);
+    const float authored = m && m->transparent ? m->alpha : 1.0f;
+    _block.SetFloat(MaterialProperty::Alpha, authored * _animatedAlpha);
+}
+
 } // namespace engine

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/IAnimatedAlpha.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialProperty.h"
 #include "engine/render/MeshShape.h"
@@ -20,7 +21,7 @@ namespace engine {
 
 class RenderSystem;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public IAnimatedAlpha {
 public:
     MeshDesc mesh;
     bool castShadows = true;
@@ -54,6 +55,13 @@ public:
     void ClearPropertyBlocks();
     bool HasPropertyBlock() const { return !_block.IsEmpty(); }
 
+    // Fades (the animator's Fade clip): below 1 the renderer draws see-through,
+    // even with an opaque material, by "_Alpha" in its property block (the
+    // authored alpha times `alpha`); 1 removes the override again.
+    void SetAnimatedAlpha(float alpha) override;
+    float AnimatedAlpha() const { return _animatedAlpha; }
+    bool IsFaded() const { return _animatedAlpha < 1.0f; }
+
     // Value the shader sees for the slot, after overrides.
     Color ResolvedColor(int propertyId, size_t slot = 0) const;
     float ResolvedFloat(int propertyId, size_t slot = 0) const;
@@ -66,6 +74,7 @@ private:
     std::vector<std::unique_ptr<Material>> _instances; // by slot, null where shared
     MaterialPropertyBlock _block;
     std::vector<MaterialPropertyBlock> _slotBlocks;
+    float _animatedAlpha = 1.0f;
 
     // Bookkeeping of the render system.
     RenderSystem* _system = nullptr;

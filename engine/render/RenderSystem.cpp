@@ -200,12 +200,12 @@ void RenderSystem::Collect(Camera* camera) {
         if (r->mesh.IsBox()) {
             const Quat q = node.Rotation();
             c.axisAligned = std::fabs(q.w) > 0.99999f;
-            bool opaque = r->MaterialCount() > 0;
+            bool opaque = r->MaterialCount() > 0 && !r->IsFaded();
             for (size_t s = 0; s < r->MaterialCount(); ++s) {
                 const Material* m = r->EffectiveMaterial(s);
                 if (!m || m->transparent) opaque = false;
             }
-            if (r->MaterialCount() == 0) opaque = true; // the default material is opaque
+            if (r->MaterialCount() == 0) opaque = !r->IsFaded(); // the default material is opaque
             c.solidBox = opaque;
             if (c.solidBox && c.axisAligned)
                 _solidBoxes.emplace(BoxKey{Q(c.centre.x), Q(c.centre.y), Q(c.centre.z)}, uint32_t(_candidates.size()));
@@ -246,8 +246,10 @@ void RenderSystem::Collect(Camera* camera) {
             GpuInstance inst;
             const Color base = r.ResolvedColor(MaterialProperty::BaseColor, s);
             const Color emission = r.ResolvedColor(MaterialProperty::Emission, s);
+            // A fading renderer draws see-through whatever its material says.
+            const bool seeThrough = m->transparent || r.IsFaded();
             float alpha = 1.0f;
-            if (m->transparent) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
+            if (seeThrough) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
             float fillHeight = 1e9f;
             if (m->shader == EShader::Fill)
                 fillHeight = math::Lerp(mesh.boundsMin.y, mesh.boundsMax.y,
@@ -256,9 +258,9 @@ void RenderSystem::Collect(Camera* camera) {
             inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
             const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
             inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)),
-                           float(int(VariantFor(*m, bevelled && !m->transparent)))};
+                           float(int(VariantFor(*m, bevelled && !seeThrough)))};
 
-            if (m->transparent) {
+            if (seeThrough) {
                 if (!inView || alpha <= 0.002f) continue;
                 inst.model = c.world;
                 _transparentScratch.push_back({glm::dot(c.centre - camPos, camFwd), {r._meshId, inst}});

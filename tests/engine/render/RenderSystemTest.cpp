@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/render/DirectionalLight.h"
@@ -104,4 +107,33 @@ TEST_F(RenderFixture, DestroyedRendererLeavesTheSystem) {
     world.Frame(1.0f / 60);
     world.Frame(1.0f / 60);
     EXPECT_EQ(rs->Stats().renderers, 1u);
+}
+
+TEST_F(RenderFixture, AnimatedAlphaFadesOpaqueAndTransparentRenderersAndOneRestoresThem) {
+    MeshRenderer* a = Block({0, 0, 0}, &stone);
+    MeshRenderer* b = Block({1, 0, 0}, &stone);
+    MeshRenderer* pane = Block({-3, 0, 0}, &glass, EMeshShape::Box);
+    IAnimatedAlpha& fade = *a; // what the Fade clip sees
+    fade.SetAnimatedAlpha(0.25f);
+    pane->SetAnimatedAlpha(0.8f);
+    world.Frame(1.0f / 60);
+    const RenderFrame& f = rs->LastFrame();
+    ASSERT_EQ(f.transparent.size(), 2u);
+    // The faded block no longer hides its neighbour's face, and draws see-through.
+    EXPECT_EQ(rs->Stats().facesHidden, 0u);
+    std::vector<float> alphas{f.transparent[0].color.a, f.transparent[1].color.a};
+    std::sort(alphas.begin(), alphas.end());
+    EXPECT_NEAR(alphas[0], 0.25f, 1e-5f);       // opaque: 1 x 0.25
+    EXPECT_NEAR(alphas[1], 0.5f * 0.8f, 1e-5f); // glass: its own 0.5 x 0.8
+    EXPECT_FALSE(stone.transparent) << "the shared material is never touched";
+    EXPECT_FLOAT_EQ(glass.alpha, 0.5f);
+
+    a->SetAnimatedAlpha(1.0f);
+    pane->SetAnimatedAlpha(1.0f);
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(a->HasPropertyBlock());
+    EXPECT_EQ(rs->LastFrame().transparent.size(), 1u);
+    EXPECT_NEAR(rs->LastFrame().transparent[0].color.a, 0.5f, 1e-5f);
+    EXPECT_EQ(rs->Stats().facesHidden, 2u);
+    (void)b;
 }
