@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -82,11 +83,12 @@ private:
     void UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
     void DrawOverlay(const DrawList& list, IVec2 size);
+    void DrawText(const RenderFrame& frame);
 
     GlBackendOptions _options;
     std::string _description;
     Program _meshProgram[kSceneVariantCount], _faceProgram[kSceneVariantCount];
-    Program _meshShadow, _faceShadow, _sky, _overlay;
+    Program _meshShadow, _faceShadow, _sky, _overlay, _text;
     uint32_t _frameIndex = 0;
     uint32_t _uniformsFrame[2][kSceneVariantCount] = {}; // frame whose uniforms each program holds
     GLuint _vao = 0;
@@ -94,6 +96,7 @@ private:
     GLuint _instanceVbo = 0;
     size_t _instanceCapacity = 0;
     GLuint _overlayVbo = 0, _overlayIbo = 0;
+    GLuint _textVbo = 0, _textIbo = 0;
     std::vector<GpuMesh> _meshes;
 
     IVec2 _targetSize{0, 0};
@@ -121,9 +124,9 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteProgram(_meshProgram[v].id);
         glDeleteProgram(_faceProgram[v].id);
     }
-    for (Program* p : {&_meshShadow, &_faceShadow, &_sky, &_overlay}) glDeleteProgram(p->id);
-    GLuint buffers[] = {_quadVbo, _quadIbo, _instanceVbo, _overlayVbo, _overlayIbo};
-    glDeleteBuffers(5, buffers);
+    for (Program* p : {&_meshShadow, &_faceShadow, &_sky, &_overlay, &_text}) glDeleteProgram(p->id);
+    GLuint buffers[] = {_quadVbo, _quadIbo, _instanceVbo, _overlayVbo, _overlayIbo, _textVbo, _textIbo};
+    glDeleteBuffers(7, buffers);
     glDeleteVertexArrays(1, &_vao);
     glDeleteFramebuffers(1, &_msaaFbo);
     glDeleteFramebuffers(1, &_resolveFbo);
@@ -187,7 +190,8 @@ bool GlRenderBackend::Init(std::string& error) {
         !BuildProgram(_faceShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment,
                       "#define FACES 1\n#define SHADOW_PASS 1\n", error) ||
         !BuildProgram(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "", error) ||
-        !BuildProgram(_overlay, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "", error))
+        !BuildProgram(_overlay, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "", error) ||
+        !BuildProgram(_text, gl_shaders::kTextVertex, gl_shaders::kTextFragment, "", error))
         return false;
 
     glGenVertexArrays(1, &_vao);
@@ -203,6 +207,8 @@ bool GlRenderBackend::Init(std::string& error) {
     glGenBuffers(1, &_instanceVbo);
     glGenBuffers(1, &_overlayVbo);
     glGenBuffers(1, &_overlayIbo);
+    glGenBuffers(1, &_textVbo);
+    glGenBuffers(1, &_textIbo);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_whiteTexture);
@@ -480,6 +486,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (!frame.textBatches.empty()) DrawText(frame);
 
 }
 
@@ -502,6 +509,51 @@ void GlRenderBackend::Finish(const DrawList& overlay) {
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _hasFrame = true;
+}
+
+void GlRenderBackend::DrawText(const RenderFrame& frame) {
+    // Blended over everything opaque, depth-tested but not written, seen from both sides.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_text.id);
+    const Mat4 viewProj = frame.view.projection * frame.view.view;
+    glUniformMatrix4fv(_text.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3fv(_text.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
+    glUniform3fv(_text.Loc("uSkyHorizon"), 1, &frame.lighting.skyHorizon.x);
+    glUniform2f(_text.Loc("uFog"), frame.lighting.fogStart, frame.lighting.fogEnd);
+    glUniform1i(_text.Loc("uTexture"), 0);
+    for (GLuint a = 0; a < 9; ++a) {
+        glDisableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _textVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.textVertices.size() * sizeof(WorldTextVertex)),
+                 frame.textVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(frame.textIndices.size() * sizeof(uint32_t)),
+                 frame.textIndices.data(), GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(WorldTextVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(WorldTextVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(WorldTextVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(WorldTextVertex, color)));
+    glActiveTexture(GL_TEXTURE0);
+    for (const WorldTextBatch& b : frame.textBatches) {
+        auto it = _textures.find(b.texture);
+        if (it == _textures.end() || !b.indexCount) continue;
+        glBindTexture(GL_TEXTURE_2D, it->second.id);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
+    }
+    for (GLuint a = 2; a < 9; ++a) glVertexAttribDivisor(a, 1);
+    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderBackend::DrawOverlay(const DrawList& list, IVec2 size) {

@@ -276,6 +276,38 @@ void main() {
 }
 )GLSL";
 
+const char* const kTextVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vView;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vView = aPosition - uCameraPos;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)GLSL";
+
+const char* const kTextFragment = R"GLSL(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vView;
+uniform sampler2D uTexture;
+uniform vec3 uSkyHorizon;
+uniform vec2 uFog;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    float fog = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    oColor = vec4(mix(c.rgb, uSkyHorizon, fog * fog), c.a);
+}
+)GLSL";
+
 const char* const kOverlayVertex = R"GLSL(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -9,6 +9,8 @@ extern const char* const kSceneFragment;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kTextVertex;    // world-space text quads
+extern const char* const kTextFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 

@@ -28,6 +28,18 @@ struct MeshBatch {
     ESceneVariant variant = ESceneVariant::Lit;
 };
 
+// World-space text: textured quads, drawn blended after the see-through meshes.
+struct WorldTextVertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec4 color;
+};
+struct WorldTextBatch {
+    TextureId texture = 0;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
 struct RenderView {
     Mat4 view{1.0f};
     Mat4 projection{1.0f};
@@ -68,6 +80,9 @@ struct RenderFrame {
     // Transparent meshes, back to front; runs of one mesh share a batch.
     std::vector<GpuInstance> transparent;
     std::vector<MeshBatch> transparentBatches;
+    std::vector<WorldTextVertex> textVertices;
+    std::vector<uint32_t> textIndices;
+    std::vector<WorldTextBatch> textBatches;
 
     void Clear();
 };

@@ -9,6 +9,8 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Font.h"
+#include "engine/render/WorldText.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ void RenderFrame::Clear() {
     shadowBatches.clear();
     transparent.clear();
     transparentBatches.clear();
+    textVertices.clear();
+    textIndices.clear();
+    textBatches.clear();
 }
 
 namespace {
@@ -90,6 +95,7 @@ RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend)
 }
 
 RenderSystem::~RenderSystem() {
+    for (WorldText* t : _texts) t->_system = nullptr;
     // Renderers that outlive the system (the world shuts systems down last, so
     // this is rare) must not call back into it.
     for (MeshRenderer* r : _renderers) {
@@ -127,6 +133,51 @@ void RenderSystem::Register(RenderEnvironment& e) {
     if (std::find(_environments.begin(), _environments.end(), &e) == _environments.end()) _environments.push_back(&e);
 }
 void RenderSystem::Unregister(RenderEnvironment& e) { std::erase(_environments, &e); }
+void RenderSystem::Register(WorldText& t) {
+    if (t._system == this) return;
+    t._system = this;
+    _texts.push_back(&t);
+}
+void RenderSystem::Unregister(WorldText& t) {
+    if (t._system != this) return;
+    std::erase(_texts, &t);
+    t._system = nullptr;
+}
+
+void RenderSystem::CollectText() {
+    const Frustum view(_frame.view.projection * _frame.view.view);
+    for (WorldText* t : _texts) {
+        if (!t->IsActiveAndEnabled()) continue;
+        const auto& quads = t->Layout();
+        const FontAtlas* atlas = t->Atlas();
+        if (quads.empty() || !atlas) continue;
+        const Mat4 world = t->GetNode().WorldMatrix();
+        const Vec2 lo = t->BoundsMin(), hi = t->BoundsMax();
+        const Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 0, 1));
+        const float radius = glm::length(Vec3(world * Vec4(hi - lo, 0, 0))) * 0.5f + 1e-3f;
+        if (!view.Sphere(centre, radius)) continue;
+
+        auto tex = _atlasTextures.find(atlas->id);
+        if (tex == _atlasTextures.end())
+            tex = _atlasTextures
+                      .emplace(atlas->id, _backend->CreateTexture(atlas->width, atlas->height, ETextureFormat::Alpha8,
+                                                                  atlas->coverage.data()))
+                      .first;
+        if (_frame.textBatches.empty() || _frame.textBatches.back().texture != tex->second)
+            _frame.textBatches.push_back({tex->second, uint32_t(_frame.textIndices.size()), 0});
+        for (const WorldText::Quad& q : quads) {
+            const uint32_t base = uint32_t(_frame.textVertices.size());
+            const Vec4 c = q.color.ToVec4();
+            const Vec2 corners[4] = {{q.min.x, q.max.y}, {q.max.x, q.max.y}, {q.max.x, q.min.y}, {q.min.x, q.min.y}};
+            const Vec2 uvs[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
+            for (int k = 0; k < 4; ++k)
+                _frame.textVertices.push_back({Vec3(world * Vec4(corners[k], 0, 1)), uvs[k], c});
+            for (uint32_t idx : {0u, 1u, 2u, 0u, 2u, 3u}) _frame.textIndices.push_back(base + idx);
+            _frame.textBatches.back().indexCount += 6;
+            ++_stats.textGlyphs;
+        }
+    }
+}
 
 void RenderSystem::BuildLighting(World& world, Camera* camera) {
     RenderLighting& L = _frame.lighting;
@@ -355,6 +406,7 @@ void RenderSystem::Render(World& world) {
     }
     BuildLighting(world, camera);
     Collect(camera);
+    CollectText();
     _backend->Draw(_frame, _meshes);
     _pendingFinish = true;
 }

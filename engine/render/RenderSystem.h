@@ -27,6 +27,7 @@ class Camera;
 class DirectionalLight;
 class MeshRenderer;
 class RenderEnvironment;
+class WorldText;
 
 struct RenderSettings {
     float shadowDistance = 45.0f; // world units around the view that get shadows
@@ -38,6 +39,7 @@ struct RenderStats {
     uint32_t renderers = 0;       // enabled renderers looked at
     uint32_t facesDrawn = 0;      // box faces sent to the main pass
     uint32_t facesHidden = 0;     // box faces skipped because a neighbour covers them
+    uint32_t textGlyphs = 0;      // world-space glyph quads drawn
     uint32_t meshInstances = 0;   // opaque non-box instances in the main pass
     uint32_t transparentInstances = 0;
     uint32_t culled = 0;          // renderers outside the view
@@ -89,6 +91,8 @@ public:
     void Unregister(DirectionalLight& l);
     void Register(RenderEnvironment& e);
     void Unregister(RenderEnvironment& e);
+    void Register(WorldText& t);
+    void Unregister(WorldText& t);
 
 private:
     struct BoxKey {
@@ -112,11 +116,14 @@ private:
     void BuildLighting(World& world, Camera* camera);
     void Collect(Camera* camera);
     uint8_t HiddenFaces(const Candidate& c) const;
+    void CollectText();
 
     std::unique_ptr<IRenderBackend> _backend;
     std::vector<MeshRenderer*> _renderers;
     std::vector<DirectionalLight*> _lights;
     std::vector<RenderEnvironment*> _environments;
+    std::vector<WorldText*> _texts;
+    std::unordered_map<uint64_t, TextureId> _atlasTextures; // font atlas id -> texture
     MeshLibrary _meshes;
     Material _defaultMaterial;
     DrawList _overlay;
