@@ -4,6 +4,7 @@
 #include "game/economy/ConfigRegistration.h"
 #include "game/economy/buildings/BuildingsRegistration.h"
 #include "game/save/SaveRegistration.h"
+#include "game/services/DebugInstaller.h"
 #include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/ui/loading/LoadingWindowRegistration.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterVehicleComponents(registry);
     RegisterUiComponents(registry);
     RegisterLoadingWindowComponents(registry);
+    RegisterDebugTypes(registry);
 }
 
 } // namespace game
