@@ -23,6 +23,12 @@ namespace {
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
+// Up to this many bodies, waking around a spot asks each body instead of the tree.
+constexpr size_t kWakeByListBodies = 64;
+// How far a broadphase leaf may reach beyond its object's bounds (Bullet's
+// margin on moved leaves, on both sides).
+const btVector3 kLeafSlack(0.1f, 0.1f, 0.1f);
+
 const ProxyTag* TagOf(const btCollisionObject* o) { return static_cast<const ProxyTag*>(o->getUserPointer()); }
 
 // Per-child layer test inside compounds: a body's colliders may sit on different layers.
@@ -115,6 +121,19 @@ BodyRecord* PhysicsBackend::FindBodyFor(const Collider& c, const BodyRecord* exc
 
 void PhysicsBackend::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
     const btVector3 pad(0.1f, 0.1f, 0.1f);
+    // Islands have thousands of static proxies and a handful of bodies: asking
+    // the bodies is far cheaper than walking the tree for every platform that
+    // switches on or off. The tree's leaves of moved bodies carry a margin, so
+    // the direct test is as generous.
+    if (bodies.size() <= kWakeByListBodies) {
+        const btVector3 lo = aabbMin - pad - kLeafSlack, hi = aabbMax + pad + kLeafSlack;
+        for (auto& b : bodies) {
+            if (!b->inWorld || b->body->isStaticOrKinematicObject()) continue;
+            const btBroadphaseProxy* h = b->body->getBroadphaseHandle();
+            if (h && TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) b->body->activate(true);
+        }
+        return;
+    }
     WakeCallback cb;
     broadphase.aabbTest(aabbMin - pad, aabbMax + pad, cb);
 }
@@ -143,16 +162,45 @@ void PhysicsBackend::RemoveProxy(ColliderRecord& rec) {
     world.removeCollisionObject(&rec.proxy);
 }
 
+std::unique_ptr<ColliderRecord> PhysicsBackend::TakeRecord() {
+    if (spareRecords.empty()) {
+        auto rec = std::make_unique<ColliderRecord>();
+        rec->proxy.setUserPointer(static_cast<ProxyTag*>(rec.get()));
+        return rec;
+    }
+    std::unique_ptr<ColliderRecord> rec = std::move(spareRecords.back());
+    spareRecords.pop_back();
+    // Back to a fresh record's state; the shape and its dimensions stay, so the
+    // sync keeps the shape when the new collider has the same kind and size.
+    rec->collider = nullptr;
+    rec->id = 0;
+    rec->body = nullptr;
+    rec->childLocal = btTransform::getIdentity();
+    rec->transformVersion = 0;
+    rec->layer = 0;
+    rec->isTrigger = false;
+    rec->shapeDirty = true;
+    rec->inCompound = false;
+    btCollisionObject& p = rec->proxy;
+    p.setWorldTransform(btTransform::getIdentity());
+    p.setInterpolationWorldTransform(btTransform::getIdentity());
+    p.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    p.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    p.setIslandTag(-1);
+    p.setCompanionId(-1);
+    p.setHitFraction(1);
+    return rec;
+}
+
 void PhysicsBackend::AddCollider(Collider& c) {
     if (c._record) return;
-    auto owned = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> owned = TakeRecord();
     ColliderRecord& rec = *owned;
     rec.collider = &c;
     rec.id = nextId++;
     rec.matrix = &matrix;
     rec.isTrigger = c.IsTrigger();
     rec.layer = c.GetNode().Layer();
-    rec.proxy.setUserPointer(static_cast<ProxyTag*>(&rec));
     c._record = &rec;
     c._physics = &owner;
     colliders.push_back(std::move(owned));
@@ -184,12 +232,16 @@ void PhysicsBackend::RemoveCollider(Collider& c, bool deliverExits) {
         if (rec->inCompound) RebuildBody(*body);
     }
     if (rec->isTrigger) triggers.erase(std::remove(triggers.begin(), triggers.end(), rec), triggers.end());
-    std::unique_ptr<ColliderRecord> owned;
-    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& r) { return r.get() == rec; });
-    owned = std::move(*it);
+    auto it = std::lower_bound(colliders.begin(), colliders.end(), rec->id,
+                               [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->id < v; });
+    std::unique_ptr<ColliderRecord> owned = std::move(*it);
     colliders.erase(it);
     // Out of the simulation first, so handlers of the exits see a consistent world.
     EndContactsOf(*owned, body, deliverExits);
+    // Spare only once its exits are out: a handler registering a collider must
+    // not get this record while it is still being reported. Stale pointers to
+    // it are told apart by id, which is never reused.
+    spareRecords.push_back(std::move(owned));
 }
 
 void PhysicsBackend::ColliderChanged(Collider& c) {

@@ -44,6 +44,7 @@ struct ColliderRecord : ProxyTag {
     BodyRecord* body = nullptr;
     const LayerCollisionMatrix* matrix = nullptr; // for the compound child filter
     std::unique_ptr<btCollisionShape> shape;
+    EColliderShape shapeKind = EColliderShape::Box; // what `shape` was built for
     btCollisionObject proxy;
     Vec3 dims{0, 0, 0};         // shape parameters at world scale (see BuildShape)
     btTransform childLocal;     // pose in the body's frame while part of a compound
@@ -114,6 +115,10 @@ struct PhysicsBackend {
     std::vector<std::unique_ptr<ColliderRecord>> colliders; // id order
     std::vector<ColliderRecord*> triggers;                   // id order
     std::vector<std::unique_ptr<BodyRecord>> bodies;         // id order
+    // Records of unregistered colliders, kept with their Bullet object and shape:
+    // pooled objects switch colliders on and off all the time, and a record
+    // taken from here costs no allocation and usually keeps its shape.
+    std::vector<std::unique_ptr<ColliderRecord>> spareRecords;
     uint64_t nextId = 1;
     int addedSinceOptimize = 0; // proxies added since the broadphase trees were rebuilt
 
@@ -126,6 +131,10 @@ struct PhysicsBackend {
         bool done;
     };
     std::vector<PendingExit> pendingExits; // only while delivering
+    // Scratch kept between steps so a warm step does not allocate. Taken by
+    // swapping, so a handler that steps the world again gets its own.
+    std::vector<TriggerPair> mergedScratch;
+    std::vector<std::pair<uint64_t, uint64_t>> keysScratch;
     uint64_t pairRemovals = 0;             // bumped when a pair disappears outside the step
 
     // ---- Registration (PhysicsBackend.cpp) ----
@@ -147,6 +156,8 @@ struct PhysicsBackend {
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void WakeAround(const btCollisionObject& object);
     ColliderRecord* FindRecord(uint64_t id) const;
+    // A cleared record for a newly registered collider (spare or new).
+    std::unique_ptr<ColliderRecord> TakeRecord();
 
     // ---- Stepping (PhysicsStep.cpp) ----
     void Step(float dt);

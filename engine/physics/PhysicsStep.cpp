@@ -57,10 +57,11 @@ bool PhysicsBackend::SyncCollider(ColliderRecord& rec, bool force) {
     bool readd = inWorld && layerChanged;
 
     const Vec3 dims = ShapeDims(c, node.LossyScale());
-    if (!rec.shape || dims != rec.dims) {
+    if (!rec.shape || rec.shapeKind != c.Shape() || dims != rec.dims) {
         if (inWorld) readd = true;
         if (readd) RemoveProxy(rec);
         rec.shape = BuildShape(c, dims);
+        rec.shapeKind = c.Shape();
         rec.shape->setUserPointer(&rec);
         rec.proxy.setCollisionShape(rec.shape.get());
         rec.dims = dims;

@@ -84,6 +84,8 @@ void PhysicsBackend::FindTriggerContacts() {
     // Merge with the last step's contacts: keep `entered`, queue exits for the gone ones.
     pendingExits.clear();
     std::vector<TriggerPair> merged;
+    merged.swap(mergedScratch);
+    merged.clear();
     merged.reserve(found.size());
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < found.size()) {
@@ -98,6 +100,8 @@ void PhysicsBackend::FindTriggerContacts() {
         }
     }
     pairs.swap(merged);
+    merged.clear();
+    mergedScratch.swap(merged); // the last step's buffer, for the next merge
 }
 
 void PhysicsBackend::DeliverTriggerEvents() {
@@ -118,6 +122,8 @@ void PhysicsBackend::DeliverTriggerEvents() {
 
     // Enter or stay for the current contacts; a handler may end any of them.
     std::vector<std::pair<uint64_t, uint64_t>> keys;
+    keys.swap(keysScratch);
+    keys.clear();
     keys.reserve(pairs.size());
     for (auto& p : pairs) keys.emplace_back(p.a->id, p.b->id);
     auto find = [this](uint64_t ida, uint64_t idb) -> TriggerPair* {
@@ -144,6 +150,8 @@ void PhysicsBackend::DeliverTriggerEvents() {
         };
         if (DeliverSide(ca, BodyNode(a->body), cb, kind, valid)) DeliverSide(cb, BodyNode(b->body), ca, kind, valid);
     }
+    keys.clear();
+    keysScratch.swap(keys);
 }
 
 void PhysicsBackend::EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver) {

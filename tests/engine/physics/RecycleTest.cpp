@@ -1,0 +1,103 @@
+// Colliders switched off and on again (pooled objects do it all the time):
+// whatever the physics world keeps from an earlier registration must never
+// show through in the next one.
+#include <cmath>
+#include <limits>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace physics_test;
+
+TEST_F(PhysicsTest, ASwitchedOffColliderLeavesNothingBehindForTheNextOne) {
+    struct Case {
+        const char* name;
+        bool sphere;        // the new collider is a sphere of radius 2, else a box of `size`
+        Vec3 size;
+        bool trigger;
+        float expectedTop;  // where a ray from above hits it; NaN: solid rays pass through
+    };
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"same kind and size", false, Vec3{1}, false, 0.5f},
+        {"bigger box", false, {1, 3, 1}, false, 1.5f},
+        {"sphere where a box was", true, Vec3{0}, false, 2.0f},
+        {"trigger where a solid was", false, Vec3{1}, true, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* old = Box("Old", {20, 0, 0});
+        Step();
+        old->SetActive(false);
+        ASSERT_FALSE(old->GetComponent<BoxCollider>()->IsRegistered());
+
+        Node* n = scene->CreateRoot("New");
+        Collider* collider = nullptr;
+        if (c.sphere) {
+            auto* s = n->AddComponent<SphereCollider>();
+            s->SetRadius(2);
+            collider = s;
+        } else {
+            auto* b = n->AddComponent<BoxCollider>();
+            b->SetSize(c.size);
+            collider = b;
+        }
+        collider->SetIsTrigger(c.trigger);
+        Step();
+        EXPECT_FALSE(physics->Raycast({20, 10, 0}, {0, -1, 0}).has_value()) << "the old collider still answers";
+        auto solid = physics->Raycast({0, 10, 0}, {0, -1, 0}, kUnlimitedDistance, kAllLayers, false);
+        if (std::isnan(c.expectedTop)) {
+            EXPECT_FALSE(solid.has_value());
+            auto any = physics->Raycast({0, 10, 0}, {0, -1, 0});
+            ASSERT_TRUE(any.has_value());
+            EXPECT_EQ(any->collider, collider);
+        } else {
+            ASSERT_TRUE(solid.has_value());
+            EXPECT_EQ(solid->collider, collider);
+            EXPECT_NEAR(solid->point.y, c.expectedTop, 1e-3f);
+        }
+        EXPECT_EQ(physics->ColliderCount(), 1u);
+        old->Destroy();
+        n->Destroy();
+        Step();
+        EXPECT_EQ(physics->ColliderCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTest, TriggerTakingARecycledRecordReportsItsOwnContacts) {
+    // A probe body sits in the zone; the zone is switched off and a new one
+    // elsewhere takes its place, then the first comes back.
+    Node* probe = Box("Probe", {0, 0, 0}, Vec3{0.5f});
+    AddBody(probe, true);
+    Node* zone = Box("Zone", {0, 0, 0}, Vec3{2}, 0, true);
+    zone->AddComponent<TriggerLog>(&log, "zone");
+    Step();
+    zone->GetComponent<BoxCollider>()->SetEnabled(false);
+    Node* far = Box("Far", {30, 0, 0}, Vec3{2}, 0, true);
+    far->AddComponent<TriggerLog>(&log, "far");
+    Step(2);
+    zone->GetComponent<BoxCollider>()->SetEnabled(true);
+    Step();
+    const std::vector<std::string> expected = {"zone enter Probe", "zone exit Probe", "zone enter Probe"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(PhysicsTest, RemovedGroundWakesEverySleeperAboveIt) {
+    // More bodies than the world asks one by one, and a few: both ways of
+    // finding the sleepers must wake all of them.
+    for (int count : {3, 80}) {
+        SCOPED_TRACE(count);
+        PhysicsScene s;
+        Node* ground = s.Ground(0);
+        std::vector<Node*> crates;
+        for (int i = 0; i < count; ++i) {
+            Node* crate = s.Box("Crate", {float(i % 10) * 2 - 9, 0.5f, float(i / 10) * 2 - 9});
+            AddBody(crate);
+            crates.push_back(crate);
+        }
+        s.Step(200);
+        for (Node* crate : crates) ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+        ground->SetActive(false);
+        s.Step(25);
+        for (Node* crate : crates) EXPECT_LT(crate->Position().y, -0.5f);
+    }
+}
