@@ -67,6 +67,7 @@ struct IslandView {
         cam->SetPosition({0, 14, -13});
         cam->LookAt({0, -3, 2});
 
+        if (std::getenv("DRILL_BENCH_EMPTY")) return true; // the frame's fixed cost: sky only
         // A 12 x 12 shaft dug four layers deep, terraced towards the back, with
         // the layers still waiting below: the view the game shows while digging.
         const Material* byLayer[] = {&grass, &dirt, &rock, &gold, &crystal, &rock, &dirt};
@@ -98,7 +99,7 @@ void BM_RenderIslandView(benchmark::State& state) {
     Application app;
     ApplicationConfig config;
     config.hidden = true;
-    // Knobs for comparing settings: DRILL_BENCH_MSAA=0|4, DRILL_BENCH_SHADOW=0|1024|2048, DRILL_BENCH_BEVEL=0.08,
+    // Knobs for comparing settings: DRILL_BENCH_MSAA=0|4, DRILL_BENCH_SHADOW=0|1024|2048, DRILL_BENCH_BEVEL=0.08, DRILL_BENCH_EMPTY=1,
     // DRILL_BENCH_SHOT=out.png.
     if (const char* v = std::getenv("DRILL_BENCH_MSAA")) config.msaaSamples = std::atoi(v);
     std::string error;
@@ -136,6 +137,7 @@ void BM_RenderIslandView(benchmark::State& state) {
     state.counters["platforms"] = double(view.platforms);
     state.counters["faces_drawn"] = double(st.facesDrawn);
     state.counters["faces_hidden"] = double(st.facesHidden);
+    state.counters["shadow_faces"] = double(view.rs->LastFrame().shadowFaces.size());
     state.SetLabel(view.rs->Backend().Description());
 }
 BENCHMARK(BM_RenderIslandView)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -223,8 +223,18 @@ uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
     static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (int f = 0; f < 6; ++f) {
         const int axis = f / 2;
-        const Vec3 n = c.centre + dirs[f] * c.worldSize[axis];
+        // Blocks laid on a grid a little wider than themselves (0.98 on a 1.0
+        // pitch) still hide each other: the sliver between them is narrower
+        // than a pixel at play distance. Probe the touching spot, then the
+        // next 1/8 unit out when that is within 5 % of the size.
+        const float size = c.worldSize[axis];
+        const float pitch = std::ceil(size * 8.0f - 1e-3f) / 8.0f;
+        Vec3 n = c.centre + dirs[f] * size;
         auto it = _solidBoxes.find({Q(n.x), Q(n.y), Q(n.z)});
+        if (it == _solidBoxes.end() && pitch > size && pitch <= size * 1.05f) {
+            n = c.centre + dirs[f] * pitch;
+            it = _solidBoxes.find({Q(n.x), Q(n.y), Q(n.z)});
+        }
         if (it == _solidBoxes.end()) continue;
         const Candidate& other = _candidates[it->second];
         // The neighbour must cover the whole face.

@@ -137,3 +137,28 @@ TEST_F(RenderFixture, AnimatedAlphaFadesOpaqueAndTransparentRenderersAndOneResto
     EXPECT_EQ(rs->Stats().facesHidden, 2u);
     (void)b;
 }
+
+TEST_F(RenderFixture, BlocksOnASlightlyWiderGridStillHideTheirSharedFaces) {
+    struct Case {
+        float size;
+        uint32_t hidden;
+    };
+    // Two blocks one unit apart: touching, a 2 % gap (hidden), a 10 % gap (a real gap, drawn).
+    for (const Case c : {Case{1.0f, 2u}, Case{0.98f, 2u}, Case{0.9f, 0u}}) {
+        World w;
+        w.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+        RenderSystem& r = w.AddSystem(std::make_unique<RenderSystem>(), system_order::Renderer);
+        Scene& s = w.Scenes().CreateScene("S");
+        Node* cam = s.CreateRoot("Camera");
+        cam->AddComponent<Camera>();
+        cam->SetPosition({0, 8, -8});
+        cam->LookAt({0, 0, 0});
+        for (float x : {0.0f, 1.0f}) {
+            Node* n = s.CreateRoot("Block");
+            n->SetPosition({x, 0, 0});
+            n->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::BevelledBox, {c.size, c.size, c.size}}, &stone);
+        }
+        w.Frame(1.0f / 60);
+        EXPECT_EQ(r.Stats().facesHidden, c.hidden) << "size " << c.size;
+    }
+}
