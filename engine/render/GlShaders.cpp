@@ -236,9 +236,12 @@ void main() {
     float wrap = clamp((dot(n, uToLight) + 0.2) / 1.2, 0.0, 1.0);
     float shadow = Shadow();
     vec3 color = vAmbientColor + vKeyColor * (wrap * (1.0 - uShadowStrength + uShadowStrength * shadow));
-    float fresnel = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 3.0);
-    color = mix(color, uSkyHorizon, fresnel * 0.6);
-    float spec = pow(max(dot(reflect(-uToLight, n), viewDir), 0.0), 80.0);
+    // Whole powers by multiplication: pow() costs a log and an exp per pixel.
+    float rim = 1.0 - clamp(dot(n, viewDir), 0.0, 1.0);
+    color = mix(color, uSkyHorizon, rim * rim * rim * 0.6);
+    float r1 = max(dot(reflect(-uToLight, n), viewDir), 0.0);
+    float r2 = r1 * r1, r4 = r2 * r2, r8 = r4 * r4, r16 = r8 * r8, r64 = r16 * r16 * r16 * r16;
+    float spec = r64 * r16; // ^80
     color += uLightColor * (spec * 0.7 * shadow);
 #endif
     float fog = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -247,31 +250,35 @@ void main() {
 )GLSL";
 
 const char* const kSkyVertex = R"GLSL(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen; the view direction is linear across it.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(p, 1.0, 1.0); // on the far plane
 }
 )GLSL";
 
 const char* const kSkyFragment = R"GLSL(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 out vec4 oColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCameraPos);
+    vec3 dir = normalize(vDir);
     float h = dir.y;
     vec3 color = h > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(h, 0.55)) : uSkyHorizon * (1.0 + h * 0.25);
-    float sun = max(dot(dir, uToLight), 0.0);
-    color += uLightColor * (pow(sun, 400.0) * 0.6 + pow(sun, 12.0) * 0.12);
+    // Whole powers by multiplication: pow() costs a log and an exp per pixel.
+    float s1 = max(dot(dir, uToLight), 0.0);
+    float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s128 = s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16;
+    float glow = s8 * s4;                // ^12
+    float disc = s128 * s128 * s128 * s16; // ^400
+    color += uLightColor * (disc * 0.6 + glow * 0.12);
     oColor = vec4(color, 1.0);
 }
 )GLSL";
