@@ -61,6 +61,10 @@ void Node::SetSceneRecursive(Scene* scene) {
 
 Node* Node::CreateChild(std::string name) { return AddChild(Create(std::move(name))); }
 
+void Node::MarkInjectionStale() {
+    for (Node* n = this; n; n = n->_parent) n->_subtreeInjected = false;
+}
+
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->_parent = this;
@@ -68,6 +72,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     _children.push_back(std::move(child));
     raw->SetSceneRecursive(_scene);
     if (_scene && _scene->IsLoaded()) _scene->GetWorld().InjectTree(*raw);
+    if (!raw->_subtreeInjected) MarkInjectionStale();
     raw->RefreshActive();
     return raw;
 }
@@ -133,6 +138,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     }
     InvalidateWorld();
     if (_scene && _scene->IsLoaded()) _scene->GetWorld().InjectTree(*this);
+    if (!_subtreeInjected && _parent) _parent->MarkInjectionStale();
     RefreshActive();
 }
 
@@ -189,7 +195,10 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     if (_scene && _scene->IsLoaded()) {
         World& w = _scene->GetWorld();
         w.Inject(*raw);
+        if (!raw->_injected) MarkInjectionStale();
         if (_activeInHierarchy) w.ActivateComponent(*raw);
+    } else {
+        MarkInjectionStale();
     }
     return raw;
 }

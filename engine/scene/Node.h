@@ -157,6 +157,8 @@ private:
     void RefreshActive();
     bool ParentActive() const;
     std::unique_ptr<Node> TakeChild(Node* child);
+    // Something under this node may want injection again: forget the shortcut up to the root.
+    void MarkInjectionStale();
 
     std::string _name;
     Node* _parent = nullptr;
@@ -175,6 +177,9 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
+    // Every component on this node and below has been injected, so a
+    // reactivation (pooled objects) needs no walk. True implies true below.
+    bool _subtreeInjected = false;
 };
 
 template <class T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }

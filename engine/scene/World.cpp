@@ -27,21 +27,37 @@ void World::Shutdown() {
     _scenes.DestroyAll();
     ProcessDestroyQueue();
     // Systems go in reverse order of addition: later ones may use earlier ones.
-    while (!_systems.empty()) _systems.pop_back();
+    while (!_systems.empty()) {
+        _systemLookups.clear();
+        _systems.pop_back();
+    }
+    _systemLookups.clear();
 }
 
 // ---- Systems ----------------------------------------------------------------
 
 void World::AddSystemImpl(std::type_index type, std::unique_ptr<WorldSystem> system, int order) {
+    _systemLookups.clear();
     _systems.push_back({type, std::move(system), order});
     std::stable_sort(_systems.begin(), _systems.end(),
                      [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
 }
 
 WorldSystem* World::FindSystemImpl(std::type_index type) const {
+    // Looked up on every collider and renderer switch-on, often for a system
+    // the world does not have: remember each answer, so the type names are
+    // compared once per type rather than once per system per call.
+    const char* name = type.name();
+    for (auto& [key, system] : _systemLookups)
+        if (key == name) return system;
+    WorldSystem* found = nullptr;
     for (auto& e : _systems)
-        if (e.type == type) return e.system.get();
-    return nullptr;
+        if (e.type == type) {
+            found = e.system.get();
+            break;
+        }
+    _systemLookups.emplace_back(name, found);
+    return found;
 }
 
 void World::MissingSystem(const char* name) {
@@ -137,8 +153,15 @@ void World::Inject(Component& c) {
 }
 
 void World::InjectTree(Node& node) {
+    // Pooled objects are switched on again and again; they were injected when built.
+    if (node._subtreeInjected) return;
     for (size_t i = 0; i < node._components.size(); ++i) Inject(*node._components[i]);
     for (size_t i = 0; i < node._children.size(); ++i) InjectTree(*node._children[i]);
+    // Inject hooks may have added components or children: trust only what is there now.
+    bool all = true;
+    for (size_t i = 0; all && i < node._components.size(); ++i) all = node._components[i]->_injected;
+    for (size_t i = 0; all && i < node._children.size(); ++i) all = node._children[i]->_subtreeInjected;
+    node._subtreeInjected = all;
 }
 
 void World::ActivateComponent(Component& c) {

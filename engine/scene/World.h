@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -125,6 +126,9 @@ private:
     SceneManager _scenes;
     Resolver* _resolver = nullptr;
     std::vector<SystemEntry> _systems;
+    // Answers of FindSystem by type name (null for "none"); components look
+    // systems up on every switch-on. Cleared whenever the list changes.
+    mutable std::vector<std::pair<const char*, WorldSystem*>> _systemLookups;
 
     std::vector<Component*> _updatables;   // enabled components; null slots compacted after a phase
     std::vector<Component*> _pendingStart; // enabled but not yet started
