@@ -107,8 +107,8 @@ PhysicsBackend::~PhysicsBackend() {
 
 ColliderRecord* PhysicsBackend::FindRecord(uint64_t id) const {
     auto it = std::lower_bound(colliders.begin(), colliders.end(), id,
-                               [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->id < v; });
-    return it != colliders.end() && (*it)->id == id ? it->get() : nullptr;
+                               [](const ColliderRecord* r, uint64_t v) { return r->id < v; });
+    return it != colliders.end() && (*it)->id == id ? *it : nullptr;
 }
 
 BodyRecord* PhysicsBackend::FindBodyFor(const Collider& c, const BodyRecord* excluding) const {
@@ -162,13 +162,14 @@ void PhysicsBackend::RemoveProxy(ColliderRecord& rec) {
     world.removeCollisionObject(&rec.proxy);
 }
 
-std::unique_ptr<ColliderRecord> PhysicsBackend::TakeRecord() {
+ColliderRecord& PhysicsBackend::TakeRecord() {
     if (spareRecords.empty()) {
-        auto rec = std::make_unique<ColliderRecord>();
-        rec->proxy.setUserPointer(static_cast<ProxyTag*>(rec.get()));
+        records.push_back(std::make_unique<ColliderRecord>());
+        ColliderRecord& rec = *records.back();
+        rec.proxy.setUserPointer(static_cast<ProxyTag*>(&rec));
         return rec;
     }
-    std::unique_ptr<ColliderRecord> rec = std::move(spareRecords.back());
+    ColliderRecord* rec = spareRecords.back();
     spareRecords.pop_back();
     // Back to a fresh record's state; the shape and its dimensions stay, so the
     // sync keeps the shape when the new collider has the same kind and size.
@@ -189,13 +190,12 @@ std::unique_ptr<ColliderRecord> PhysicsBackend::TakeRecord() {
     p.setIslandTag(-1);
     p.setCompanionId(-1);
     p.setHitFraction(1);
-    return rec;
+    return *rec;
 }
 
 void PhysicsBackend::AddCollider(Collider& c) {
     if (c._record) return;
-    std::unique_ptr<ColliderRecord> owned = TakeRecord();
-    ColliderRecord& rec = *owned;
+    ColliderRecord& rec = TakeRecord();
     rec.collider = &c;
     rec.id = nextId++;
     rec.matrix = &matrix;
@@ -203,7 +203,7 @@ void PhysicsBackend::AddCollider(Collider& c) {
     rec.layer = c.GetNode().Layer();
     c._record = &rec;
     c._physics = &owner;
-    colliders.push_back(std::move(owned));
+    colliders.push_back(&rec);
     if (rec.isTrigger) triggers.push_back(&rec);
 
     rec.body = FindBodyFor(c, nullptr);
@@ -233,15 +233,14 @@ void PhysicsBackend::RemoveCollider(Collider& c, bool deliverExits) {
     }
     if (rec->isTrigger) triggers.erase(std::remove(triggers.begin(), triggers.end(), rec), triggers.end());
     auto it = std::lower_bound(colliders.begin(), colliders.end(), rec->id,
-                               [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->id < v; });
-    std::unique_ptr<ColliderRecord> owned = std::move(*it);
+                               [](const ColliderRecord* r, uint64_t v) { return r->id < v; });
     colliders.erase(it);
     // Out of the simulation first, so handlers of the exits see a consistent world.
-    EndContactsOf(*owned, body, deliverExits);
+    EndContactsOf(*rec, body, deliverExits);
     // Spare only once its exits are out: a handler registering a collider must
     // not get this record while it is still being reported. Stale pointers to
     // it are told apart by id, which is never reused.
-    spareRecords.push_back(std::move(owned));
+    spareRecords.push_back(rec);
 }
 
 void PhysicsBackend::ColliderChanged(Collider& c) {

@@ -112,13 +112,15 @@ struct PhysicsBackend {
     LayerCollisionMatrix matrix;
     btVector3 gravity{0, -9.81f, 0};
 
-    std::vector<std::unique_ptr<ColliderRecord>> colliders; // id order
+    // Every collider record made by this world, registered or spare.
+    std::vector<std::unique_ptr<ColliderRecord>> records;
+    std::vector<ColliderRecord*> colliders;                  // registered, id order
     std::vector<ColliderRecord*> triggers;                   // id order
     std::vector<std::unique_ptr<BodyRecord>> bodies;         // id order
     // Records of unregistered colliders, kept with their Bullet object and shape:
     // pooled objects switch colliders on and off all the time, and a record
     // taken from here costs no allocation and usually keeps its shape.
-    std::vector<std::unique_ptr<ColliderRecord>> spareRecords;
+    std::vector<ColliderRecord*> spareRecords;
     uint64_t nextId = 1;
     int addedSinceOptimize = 0; // proxies added since the broadphase trees were rebuilt
 
@@ -157,7 +159,7 @@ struct PhysicsBackend {
     void WakeAround(const btCollisionObject& object);
     ColliderRecord* FindRecord(uint64_t id) const;
     // A cleared record for a newly registered collider (spare or new).
-    std::unique_ptr<ColliderRecord> TakeRecord();
+    ColliderRecord& TakeRecord();
 
     // ---- Stepping (PhysicsStep.cpp) ----
     void Step(float dt);
