@@ -447,8 +447,8 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(L.skyHorizon.x, L.skyHorizon.y, L.skyHorizon.z, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No colour clear: the sky, drawn at the far plane, covers every pixel the scene leaves.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
