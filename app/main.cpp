@@ -15,6 +15,8 @@
 #include "engine/Engine.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
+#include "engine/debug/DebugOverlay.h"
+#include "engine/debug/DebugPanel.h"
 #include "engine/di/Container.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
@@ -136,6 +138,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Development builds: the debug options panel over the game (F1 or the corner button).
+    DebugOverlay overlay;
+    if (DebugPanel* panel = game.GetContainer().TryResolve<DebugPanel>();
+        panel && overlay.Init(app.NativeWindow(), app.NativeGlContext()))
+        app.SetOverlayHooks({[&overlay](const void* e) { return overlay.ProcessEvent(e); },
+                             [&overlay, panel] { overlay.Draw(*panel); }});
     int framesLeft = options->frames;
     app.Run(world, rs, [&] { return framesLeft < 0 || --framesLeft > 0; });
     return 0;
