@@ -23,7 +23,8 @@ namespace {
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
-// Up to this many bodies, waking around a spot asks each body instead of the tree.
+// Up to this many bodies, waking around a spot asks each body instead of the
+// tree, and finding a collider's body compares nodes before casting components.
 constexpr size_t kWakeByListBodies = 64;
 // How far a broadphase leaf may reach beyond its object's bounds (Bullet's
 // margin on moved leaves, on both sides).
@@ -112,10 +113,23 @@ ColliderRecord* PhysicsBackend::FindRecord(uint64_t id) const {
 }
 
 BodyRecord* PhysicsBackend::FindBodyFor(const Collider& c, const BodyRecord* excluding) const {
-    for (const Node* n = &c.GetNode(); n; n = n->Parent())
+    const bool fewBodies = bodies.size() <= kWakeByListBodies;
+    for (const Node* n = &c.GetNode(); n; n = n->Parent()) {
+        // With a handful of bodies, a pointer check tells whether this node
+        // carries one of ours before any component is cast.
+        if (fewBodies) {
+            bool ours = false;
+            for (auto& b : bodies)
+                if (b.get() != excluding && &b->rb->GetNode() == n) {
+                    ours = true;
+                    break;
+                }
+            if (!ours) continue;
+        }
         for (auto& comp : n->Components())
             if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
                 if (rb->_record && rb->_record != excluding && rb->_physics == &owner) return rb->_record;
+    }
     return nullptr;
 }
 

@@ -101,3 +101,26 @@ TEST_F(PhysicsTest, RemovedGroundWakesEverySleeperAboveIt) {
         for (Node* crate : crates) EXPECT_LT(crate->Position().y, -0.5f);
     }
 }
+
+TEST_F(PhysicsTest, ColliderMovesWithTheNearestEnabledBodyAsBodiesComeAndGo) {
+    Node* outer = scene->CreateRoot("Outer");
+    Rigidbody* outerBody = AddBody(outer, true);
+    Node* inner = outer->CreateChild("Inner");
+    Rigidbody* innerBody = AddBody(inner, true);
+    Node* part = Box("Part", {0, 0, 0}, Vec3{1}, 0, false, inner->CreateChild("Holder"));
+    auto* collider = part->GetComponent<BoxCollider>();
+    // Unrelated bodies elsewhere must not confuse the search.
+    for (int i = 0; i < 3; ++i) AddBody(Box("Other", {float(10 + 3 * i), 0, 0}), true);
+
+    EXPECT_EQ(collider->AttachedRigidbody(), innerBody);
+    innerBody->SetEnabled(false);
+    EXPECT_EQ(collider->AttachedRigidbody(), outerBody);
+    outerBody->SetEnabled(false);
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+    innerBody->SetEnabled(true);
+    EXPECT_EQ(collider->AttachedRigidbody(), innerBody);
+    outerBody->SetEnabled(true);
+    collider->SetEnabled(false);
+    collider->SetEnabled(true);
+    EXPECT_EQ(collider->AttachedRigidbody(), innerBody);
+}
