@@ -1,0 +1,26 @@
+// Every file under content/ loads and every prefab and scene builds, with no
+// error or warning: an authoring mistake fails here rather than on a player's screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/content/AssetCatalogue.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "game/GameTypes.h"
+
+TEST(Content, EveryAssetLoadsAndEveryPrefabAndSceneBuildsCleanly) {
+    engine::ComponentRegistry registry;
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    engine::AssetCatalogue catalogue(registry);
+
+    engine::LogCapture log;
+    catalogue.Scan(DRILL_CONTENT_DIR);
+    for (const auto& e : catalogue.ScanErrors()) ADD_FAILURE() << e;
+    for (const auto& problem : catalogue.Validate()) ADD_FAILURE() << problem;
+    for (const auto& entry : log.Entries())
+        if (entry.level != engine::ELogLevel::Info) ADD_FAILURE() << entry.message;
+}
