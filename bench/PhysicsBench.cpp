@@ -1,10 +1,14 @@
 // Physics cost on a world like a deeply dug island: 2 000 static platform
 // blocks, 100 trigger volumes, 200 dynamic items, 10 moving kinematic bodies.
-// Targets: a fixed step under 1 ms, a raycast under 5 us.
+// Targets: a fixed step under 1 ms, a raycast under 5 us; colliders switched
+// off and on (pooled platforms) without heap allocations once warm.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -17,6 +21,25 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
+
+namespace {
+std::atomic<long> gAllocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -150,6 +173,39 @@ void BM_OverlapBox(benchmark::State& state) {
     state.counters["found"] = double(out.size());
 }
 BENCHMARK(BM_OverlapBox)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// A layer's worth of platforms going back to the pool and coming out again:
+// 64 solid blocks and 64 triggers switched off, then on, among the 2 000
+// blocks and the items resting on them.
+void BM_SwitchCollidersOffAndOn(benchmark::State& state) {
+    Island island;
+    for (int i = 0; i < 300; ++i) island.StepOnce();
+    std::vector<Collider*> layer;
+    for (Scene* scene : island.world.Scenes().LoadedScenes())
+        for (auto& root : scene->Roots()) {
+            if (layer.size() >= 128) break;
+            auto* c = root->GetComponent<BoxCollider>();
+            if (c && root->Name() == (layer.size() < 64 ? "Platform" : "PlatformTrigger")) layer.push_back(c);
+        }
+    auto cycle = [&] {
+        for (Collider* c : layer) c->SetEnabled(false);
+        for (Collider* c : layer) c->SetEnabled(true);
+    };
+    for (int i = 0; i < 10; ++i) cycle();
+    const long before = gAllocations.load();
+    long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["colliders"] = double(layer.size());
+    state.counters["allocs_per_cycle"] = double(gAllocations.load() - before) / double(cycles);
+}
+BENCHMARK(BM_SwitchCollidersOffAndOn)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
