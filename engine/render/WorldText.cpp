@@ -3,76 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/RichText.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at `i`: its length and colour, or 0.
-size_t OpeningTag(std::string_view t, size_t i, Color& out) {
-    constexpr std::string_view kOpen = "<color=#";
-    if (t.substr(i, kOpen.size()) != kOpen) return 0;
-    const size_t start = i + kOpen.size();
-    const size_t close = t.find('>', start);
-    if (close == std::string_view::npos) return 0;
-    const size_t digits = close - start;
-    if (digits != 6 && digits != 8) return 0;
-    float channels[4] = {0, 0, 0, 1};
-    for (size_t k = 0; k < digits / 2; ++k) {
-        const int hi = HexDigit(t[start + 2 * k]), lo = HexDigit(t[start + 2 * k + 1]);
-        if (hi < 0 || lo < 0) return 0;
-        channels[k] = float(hi * 16 + lo) / 255.0f;
-    }
-    out = Color(channels[0], channels[1], channels[2], channels[3]);
-    return close + 1 - i;
-}
-
-} // namespace
-
-std::vector<TextColorRun> ParseColorTags(std::string_view t, const Color& baseColor) {
-    constexpr std::string_view kClose = "</color>";
-    std::vector<TextColorRun> runs;
-    std::vector<Color> stack{baseColor};
-    std::string current;
-    auto flush = [&] {
-        if (current.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += current;
-        else runs.push_back({current, stack.back()});
-        current.clear();
-    };
-    size_t i = 0;
-    while (i < t.size()) {
-        Color c;
-        if (t[i] == '<') {
-            if (const size_t n = OpeningTag(t, i, c)) {
-                flush();
-                stack.push_back(c);
-                i += n;
-                continue;
-            }
-            // A closing tag with nothing open is shown as written.
-            if (t.substr(i, kClose.size()) == kClose && stack.size() > 1) {
-                flush();
-                stack.pop_back();
-                i += kClose.size();
-                continue;
-            }
-        }
-        current += t[i++];
-    }
-    flush();
-    return runs;
-}
 
 void WorldText::DescribeFields(FieldVisitor& f) {
     f("text", text);
@@ -123,7 +59,7 @@ void WorldText::Rebuild(Font& font) {
         Color color;
     };
     std::vector<std::vector<Glyph>> lines(1);
-    for (const TextColorRun& run : ParseColorTags(text, color)) {
+    for (const RichTextRun& run : ParseRichText(text, color)) {
         size_t i = 0;
         while (i < run.text.size()) {
             const uint32_t cp = DecodeUtf8(run.text, i);

@@ -28,13 +28,6 @@ template <> struct EnumInfo<ETextAlign> {
     static constexpr int32_t values[] = {0, 1, 2};
 };
 
-// One run of text in one colour.
-struct TextColorRun {
-    std::string text;
-    Color color;
-    bool operator==(const TextColorRun&) const = default;
-};
-std::vector<TextColorRun> ParseColorTags(std::string_view text, const Color& baseColor);
 
 class WorldText : public Component {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Font.h"
-#include "engine/ui/RichText.h"
+#include "engine/core/RichText.h"
 
 namespace engine {
 

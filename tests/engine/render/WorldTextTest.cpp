@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/RichText.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldText.h"
@@ -16,7 +17,7 @@ TEST(ColorTags, RunsNestAndMalformedTagsStayAsWritten) {
     const Color red = Color::Hex(0xFF0000);
     struct Case {
         const char* text;
-        std::vector<TextColorRun> runs;
+        std::vector<RichTextRun> runs;
     };
     const Case cases[] = {
         {"DEPTH <color=#FFD24A>12</color> m", {{"DEPTH ", white}, {"12", gold}, {" m", white}}},
@@ -28,7 +29,7 @@ TEST(ColorTags, RunsNestAndMalformedTagsStayAsWritten) {
         {"stray</color>", {{"stray</color>", white}}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseColorTags(c.text, white), c.runs) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.text, white), c.runs) << c.text;
 }
 
 TEST(WorldText, GlyphQuadsAreCentredColouredAndDrawnWhenInView) {

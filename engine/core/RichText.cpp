@@ -1,4 +1,4 @@
-#include "engine/ui/RichText.h"
+#include "engine/core/RichText.h"
 
 namespace engine {
 
