@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
-#include "engine/ui/RichText.h"
+#include "engine/core/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "tests/engine/ui/UiFixture.h"
