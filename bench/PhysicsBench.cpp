@@ -4,6 +4,8 @@
 // off and on (pooled platforms) without heap allocations once warm.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -22,24 +24,6 @@
 
 using namespace engine;
 
-namespace {
-std::atomic<long> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -196,14 +180,14 @@ void BM_SwitchCollidersOffAndOn(benchmark::State& state) {
         for (Collider* c : layer) c->SetEnabled(true);
     };
     for (int i = 0; i < 10; ++i) cycle();
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     long cycles = 0;
     for (auto _ : state) {
         cycle();
         ++cycles;
     }
     state.counters["colliders"] = double(layer.size());
-    state.counters["allocs_per_cycle"] = double(gAllocations.load() - before) / double(cycles);
+    state.counters["allocs_per_cycle"] = double(bench::Allocations() - before) / double(cycles);
 }
 BENCHMARK(BM_SwitchCollidersOffAndOn)->Unit(benchmark::kMicrosecond);
 

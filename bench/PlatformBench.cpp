@@ -5,6 +5,8 @@
 // 200 us and zero allocations).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -39,24 +41,6 @@
 #include "game/world/WorldRegistration.h"
 #include "game/world/testing/StandInLevelController.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -163,14 +147,14 @@ void GenerateAndClearLayers(benchmark::State& state, const char* templateKey) {
     // material of the island seen once (renderers keep the longest key they held).
     for (int i = 0; i < 40; ++i) island.DigOneLayer();
     long layers = 0;
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kLayersPerRun; ++i) island.DigOneLayer();
         layers += kLayersPerRun;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long allocations = gAllocations.load() - before;
+    const long allocations = bench::Allocations() - before;
     state.counters["us_per_layer"] = seconds * 1e6 / double(layers);
     state.counters["allocs_per_layer"] = double(allocations) / double(layers);
     state.counters["pooled_platforms"] =
@@ -191,7 +175,7 @@ BENCHMARK(BM_GenerateAndClearLayers8x8_BareBlock)->Unit(benchmark::kMillisecond)
 void BM_IslandFrameWhileDigging(benchmark::State& state) {
     Island island;
     for (int i = 0; i < 8; ++i) island.DigOneLayer();
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
         auto& active = island.controller->GetCurrentLayerPlatforms();
@@ -199,7 +183,7 @@ void BM_IslandFrameWhileDigging(benchmark::State& state) {
         island.world.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
 }
 BENCHMARK(BM_IslandFrameWhileDigging)->Unit(benchmark::kMicrosecond);
 

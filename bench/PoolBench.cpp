@@ -1,6 +1,8 @@
 // A warm pool hands out and takes back objects without touching the heap.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,16 +13,8 @@
 #include "game/services/ObjectPool.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
 }
 
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,7 +39,7 @@ void BM_PoolCycle(benchmark::State& state) {
         for (auto& it : items) it = pool->GetOrCreate<Item>(proto, holder);
         for (auto* it : items) it->Dispose();
     }
-    long before = gAllocations.load();
+    long before = bench::Allocations();
     long cycles = 0;
     for (auto _ : state) {
         for (auto& it : items) it = pool->GetOrCreate<Item>(proto, holder);
@@ -53,7 +47,7 @@ void BM_PoolCycle(benchmark::State& state) {
         cycles += batch;
     }
     state.counters["allocs_per_cycle"] =
-        cycles ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(cycles) : 0.0;
+        cycles ? static_cast<double>(bench::Allocations() - before) / static_cast<double>(cycles) : 0.0;
     state.SetItemsProcessed(cycles);
 }
 

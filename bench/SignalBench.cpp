@@ -3,6 +3,8 @@
 // and no heap allocation.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,7 +13,6 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
 
 struct CountSignal {
     int Count = 0;
@@ -30,14 +31,14 @@ void BM_FireToTenSubscribers(benchmark::State& state) {
     Widget widgets[10];
     for (auto& w : widgets) bus.Subscribe<CountSignal>(&w, &Widget::ProcessCount);
     CountSignal record;
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         ++record.Count;
         bus.TryFire(record);
         benchmark::DoNotOptimize(widgets[9].total);
     }
     state.counters["allocs_per_fire"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_FireToTenSubscribers);
 
@@ -47,13 +48,13 @@ void BM_FirePayloadlessToTenSubscribers(benchmark::State& state) {
     Widget widgets[10];
     for (auto& w : widgets) bus.Subscribe<PickupSignal>(&w, &Widget::ProcessPickup);
     bus.TryFire<PickupSignal>();
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         bus.TryFire<PickupSignal>();
         benchmark::DoNotOptimize(widgets[9].total);
     }
     state.counters["allocs_per_fire"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_FirePayloadlessToTenSubscribers);
 
@@ -66,12 +67,5 @@ BENCHMARK(BM_FireUndeclared);
 
 } // namespace
 
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

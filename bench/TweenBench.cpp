@@ -2,6 +2,8 @@
 // allocations per frame once warm (target: under 1 ms, zero allocations).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -11,17 +13,6 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenSystem.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -61,13 +52,13 @@ void BM_Advance10kTweens(benchmark::State& state) {
     // Warm up: first steps capture start values and build the path length tables.
     for (int i = 0; i < 10; ++i) tweens.Update(1.0f / 60, 1.0f / 60);
 
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
         tweens.Update(1.0f / 60, 1.0f / 60);
         ++frames;
     }
-    const long allocations = gAllocations.load() - before;
+    const long allocations = bench::Allocations() - before;
     benchmark::DoNotOptimize(sink);
     state.counters["tweens"] = double(tweens.ActiveCount());
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;

@@ -3,6 +3,8 @@
 // frame well under a millisecond, and no heap allocation once warm.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -24,7 +26,6 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
 
 using namespace engine;
 
@@ -76,10 +77,10 @@ void BM_UiFrame(benchmark::State& state) {
     };
     frame();
     frame();
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) frame();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
     state.counters["commands"] = double(list.Size());
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
@@ -104,7 +105,7 @@ void BM_JoystickHeldFrame(benchmark::State& state) {
     ui.PointerDown(0, {500, 1500});
     ui.PointerMove(0, {560, 1500});
     world.Frame(1.0f / 60);
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     float x = 560;
     for (auto _ : state) {
         x = x > 600 ? 520 : x + 1;
@@ -113,18 +114,11 @@ void BM_JoystickHeldFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_JoystickHeldFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
