@@ -18,14 +18,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    World* world = TryGetWorld();
-    if (!world) return;
-    PhysicsWorld* physics = world->FindSystem<PhysicsWorld>();
-    if (!physics) {
-        ReportMissingPhysicsWorld(world, GetNode());
-        return;
-    }
-    physics->AddCollider(*this);
+    if (PhysicsWorld* physics = PhysicsWorldFor(*this)) physics->AddCollider(*this);
 }
 
 void Collider::OnDisable() {

@@ -103,15 +103,20 @@ void PhysicsWorld::BodyWakeUp(Rigidbody& rb) {
     if (rb._record && !rb._record->kinematic) rb._record->body->activate(true);
 }
 
-void ReportMissingPhysicsWorld(const World* world, const Node& node) {
+PhysicsWorld* PhysicsWorldFor(const Component& component) {
+    World* world = component.TryGetWorld();
+    if (!world) return nullptr;
+    if (auto* physics = world->FindSystem<PhysicsWorld>()) return physics;
+    const Node& node = component.GetNode();
     // Once per world: a scene full of colliders should not flood the log.
     static std::vector<const World*> reported;
-    if (std::find(reported.begin(), reported.end(), world) != reported.end()) return;
+    if (std::find(reported.begin(), reported.end(), world) != reported.end()) return nullptr;
     reported.push_back(world);
     Log::Error("\"" + node.Path() +
                    "\" has a collider or rigid body but its world has no PhysicsWorld; physics is off in this "
                    "world. Add it with world.AddSystem(std::make_unique<PhysicsWorld>(), system_order::Physics)",
                &node);
+    return nullptr;
 }
 
 } // namespace engine

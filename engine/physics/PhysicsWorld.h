@@ -93,7 +93,8 @@ private:
     std::unique_ptr<PhysicsBackend> _backend;
 };
 
-// Called by colliders enabled in a world without a PhysicsWorld: logs once per world.
-void ReportMissingPhysicsWorld(const World* world, const Node& node);
+// The physics of the world `component` lives in, or null (outside a world, or in a
+// world without a PhysicsWorld, which is logged once per world).
+PhysicsWorld* PhysicsWorldFor(const Component& component);
 
 } // namespace engine

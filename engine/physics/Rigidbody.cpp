@@ -28,14 +28,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    World* world = TryGetWorld();
-    if (!world) return;
-    PhysicsWorld* physics = world->FindSystem<PhysicsWorld>();
-    if (!physics) {
-        ReportMissingPhysicsWorld(world, GetNode());
-        return;
-    }
-    physics->AddBody(*this);
+    if (PhysicsWorld* physics = PhysicsWorldFor(*this)) physics->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
