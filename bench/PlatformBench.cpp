@@ -13,13 +13,12 @@
 #include <memory>
 #include <new>
 
-#include "engine/anim/AnimRegistration.h"
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentRegistration.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
+#include "engine/EngineTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistration.h"
@@ -27,9 +26,9 @@
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/GameTypes.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/Signals.h"
-#include "game/economy/ConfigRegistration.h"
 #include "game/economy/GameConfig.h"
 #include "game/services/ObjectPool.h"
 #include "game/world/LevelPlatformsConfig.h"
@@ -38,7 +37,6 @@
 #include "game/world/PlatformsController.h"
 #include "game/world/PlatformsDropConfig.h"
 #include "game/world/PlatformsLayer.h"
-#include "game/world/WorldRegistration.h"
 #include "game/world/testing/StandInLevelController.h"
 
 
@@ -79,12 +77,8 @@ struct Island {
     void Changed(const PlatformLayerChangedSignal&) { ++changes; }
 
     explicit Island(const char* templateKey = "platform") {
-        engine::RegisterContentTypes(registry);
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        RegisterConfigTypes(registry);
-        RegisterWorldComponents(registry);
+        engine::RegisterEngineTypes(registry);
+        game::RegisterGameTypes(registry);
         catalogue = std::make_unique<engine::AssetCatalogue>(registry);
         catalogue->Scan(DRILL_CONTENT_DIR);
         catalogue->AddText("bench-nothing-drops", kNothingDrops);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimRegistration.h"
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentRegistration.h"
 #include "engine/di/Container.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/EngineTypes.h"
+#include "game/GameTypes.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistration.h"
@@ -25,14 +25,12 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/Signals.h"
-#include "game/economy/ConfigRegistration.h"
 #include "game/economy/GameConfig.h"
 #include "game/economy/buildings/FactoryBuilding.h"
 #include "game/save/ProgressionSaveModel.h"
 #include "game/save/UserSaveDecorator.h"
 #include "game/save/UserSaveModel.h"
 #include "game/services/ObjectPool.h"
-#include "game/world/WorldRegistration.h"
 #include "game/world/drop/ResourceDropItem.h"
 #include "tests/game/world/TestCollector.h"
 
@@ -66,12 +64,8 @@ protected:
     static constexpr float kDt = 1.0f / 64.0f; // exact in binary: timings add up without drift
 
     FactoryFixture() : userSave(world) {
-        engine::RegisterContentTypes(registry);
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterAnimComponents(registry);
-        RegisterConfigTypes(registry);
-        RegisterWorldComponents(registry);
+        engine::RegisterEngineTypes(registry);
+        game::RegisterGameTypes(registry);
         catalogue = std::make_unique<engine::AssetCatalogue>(registry);
         catalogue->Scan(DRILL_CONTENT_DIR);
 
