@@ -164,9 +164,36 @@ void PhysicsBackend::AddProxy(ColliderRecord& rec) {
     rec.proxy.setCollisionFlags(flags);
     // Asleep as far as Bullet is concerned: the sync refreshes the bounds when the node moves.
     rec.proxy.forceActivationState(ISLAND_SLEEPING);
+    // A proxy only ever pairs with bodies (the filter turns down proxy with
+    // proxy), and islands have thousands of proxies but a handful of bodies:
+    // rather than letting the broadphase walk both of its trees for every
+    // platform that switches on, insert without the walk and offer the new
+    // leaf to each body, with the test the walk would have made.
+    const bool byList = bodies.size() <= kWakeByListBodies;
+    const bool wasDeferred = broadphase.m_deferedcollide;
+    if (byList) broadphase.m_deferedcollide = true;
     world.addCollisionObject(&rec.proxy, kGroup, kMask);
+    broadphase.m_deferedcollide = wasDeferred;
+    if (byList && !wasDeferred) PairWithBodies(rec.proxy);
     ++addedSinceOptimize;
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+}
+
+void PhysicsBackend::PairWithBodies(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return;
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        auto* other = static_cast<btDbvtProxy*>(b->body->getBroadphaseHandle());
+        if (!other || !other->leaf || !Intersect(other->leaf->volume, proxy->leaf->volume)) continue;
+        // The broadphase's own order: lower address first.
+        btBroadphaseProxy* pa = proxy;
+        btBroadphaseProxy* pb = other;
+        if (pa > pb) std::swap(pa, pb);
+        cache->addOverlappingPair(pa, pb);
+        ++broadphase.m_newpairs;
+    }
 }
 
 void PhysicsBackend::RemoveProxy(ColliderRecord& rec) {

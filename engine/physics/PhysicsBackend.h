@@ -151,6 +151,9 @@ struct PhysicsBackend {
     // Moves a collider to another body (or none); rebuilds the bodies involved.
     void Attach(ColliderRecord& rec, BodyRecord* body, bool rebuildNew);
     void AddProxy(ColliderRecord& rec);
+    // Offers a just-inserted proxy to every body it touches, as the broadphase's
+    // tree walk would.
+    void PairWithBodies(btCollisionObject& proxy);
     void RemoveProxy(ColliderRecord& rec);
     void RebuildBody(BodyRecord& body);
     void ApplyBodyProperties(BodyRecord& body);

@@ -78,7 +78,14 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::TakeChild(Node* child) {
-    auto it = std::find_if(_children.begin(), _children.end(), [&](auto& c) { return c.get() == child; });
+    // Pools take their newest child and layers give back their oldest: look
+    // from both ends at once.
+    auto it = _children.end();
+    for (size_t lo = 0, hi = _children.size(); lo < hi;) {
+        if (_children[lo].get() == child) { it = _children.begin() + std::ptrdiff_t(lo); break; }
+        if (_children[--hi].get() == child) { it = _children.begin() + std::ptrdiff_t(hi); break; }
+        ++lo;
+    }
     if (it == _children.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     _children.erase(it);
@@ -223,6 +230,9 @@ void Node::Destroy() {
 // ---- Transform --------------------------------------------------------------
 
 void Node::InvalidateWorld() {
+    // Already stale: so is everything below, and nobody has seen a version of
+    // this pose since (reading the version refreshes the pose).
+    if (_worldDirty) return;
     ++_transformVersion;
     _worldDirty = true;
     for (auto& c : _children) c->InvalidateWorld();
@@ -240,7 +250,15 @@ void Node::SetLocalPose(const Vec3& p, const Quat& r) {
 const Mat4& Node::WorldMatrix() const {
     if (_worldDirty) {
         const Mat4 local = math::Trs(_localPosition, _localRotation, _localScale);
-        _world = _parent ? _parent->WorldMatrix() * local : local;
+        if (_parent) {
+            _world = _parent->WorldMatrix() * local;
+            _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+            _worldScale = _parent->_worldScale * _localScale;
+        } else {
+            _world = local;
+            _worldRotation = _localRotation;
+            _worldScale = _localScale;
+        }
         _worldDirty = false;
     }
     return _world;
@@ -251,12 +269,13 @@ Mat4 Node::WorldToLocalMatrix() const { return glm::inverse(WorldMatrix()); }
 Vec3 Node::Position() const { return Vec3(WorldMatrix()[3]); }
 
 Quat Node::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    if (_worldDirty) WorldMatrix();
+    return _worldRotation;
 }
 
 Vec3 Node::LossyScale() const {
-    const Vec3 parent = _parent ? _parent->LossyScale() : Vec3{1, 1, 1};
-    return parent * _localScale;
+    if (_worldDirty) WorldMatrix();
+    return _worldScale;
 }
 
 void Node::SetPosition(const Vec3& p) {

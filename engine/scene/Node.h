@@ -141,9 +141,14 @@ public:
     Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
     Vec3 TransformVector(const Vec3& local) const; // with scale
 
-    // Bumped whenever this node's world matrix may have changed (own or an
-    // ancestor's transform). Lets physics and rendering skip unmoved nodes.
-    uint32_t TransformVersion() const { return _transformVersion; }
+    // Changes whenever this node's world matrix may have changed (own or an
+    // ancestor's transform) since it was last read. Lets physics and rendering
+    // skip unmoved nodes. Reading it brings the world pose up to date, which is
+    // what lets a move of an already stale subtree skip walking it again.
+    uint32_t TransformVersion() const {
+        if (_worldDirty) WorldMatrix();
+        return _transformVersion;
+    }
 
 private:
     friend class Scene;
@@ -169,7 +174,11 @@ private:
     Vec3 _localPosition{0, 0, 0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
+    // World pose cache, valid while !_worldDirty. A dirty node has only dirty
+    // descendants, so invalidation stops at the first node already dirty.
     mutable Mat4 _world{1.0f};
+    mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable Vec3 _worldScale{1, 1, 1};
     mutable bool _worldDirty = true;
     uint32_t _transformVersion = 0;
 

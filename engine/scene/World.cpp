@@ -178,6 +178,9 @@ void World::ActivateComponent(Component& c) {
 void World::EnableComponent(Component& c) {
     if (c._enabledCalled) return;
     c._enabledCalled = true;
+    // Pooled objects switch on and off many times between frames (a whole
+    // layer of platforms at once): reuse the holes they leave rather than grow.
+    if (_updatablesHaveHoles && _updatables.size() == _updatables.capacity()) CompactUpdateList();
     c._updateIndex = int32_t(_updatables.size());
     _updatables.push_back(&c);
     if (!c._started && c._startIndex < 0) {

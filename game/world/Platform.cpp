@@ -41,7 +41,7 @@ void PlatformFracturedData::Enable() {
 }
 
 void PlatformFracturedData::Disable() {
-    if (animator) animator->SetBool(DESTRUCTED_ANIM, false);
+    if (animator && animator->GetBool(DESTRUCTED_ANIM)) animator->SetBool(DESTRUCTED_ANIM, false);
     if (parent) parent->SetActive(false);
 }
 
@@ -102,10 +102,11 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
         solidCubeMeshRenderer->GetNode().SetActive(true);
         ApplyLook(solidCubeMeshRenderer, inactive, _colorOverride, inactiveColor);
     }
-    for (auto& variant : _fracturedObjects) {
-        variant.Disable();
-        for (engine::MeshRenderer* piece : variant.pieceMeshRenderers) ApplyLook(piece, inactive, _colorOverride, inactiveColor);
-    }
+    // Only the variant drawn for this life can be seen before the next Init.
+    for (auto& variant : _fracturedObjects) variant.Disable();
+    if (variants > 0)
+        for (engine::MeshRenderer* piece : _fracturedObjects[static_cast<size_t>(_fractureVariant)].pieceMeshRenderers)
+            ApplyLook(piece, inactive, _colorOverride, inactiveColor);
 
     _dropItem = nullptr;
     if (dropItemType != EDropItemType::None && _pool && _gameConfig) {
@@ -200,6 +201,9 @@ void Platform::KillDelayedTrigger() {
 
 void Platform::Dispose() {
     KillDelayedTrigger();
+    // The pieces have had their moment; switched off now, the pool's switch-off
+    // and the next life's switch-on do not walk them twice more.
+    if (!_fracturedObjects.empty()) _fracturedObjects[static_cast<size_t>(_fractureVariant)].Disable();
     OnTriggerDisabled.Clear();
     OnDestructed.Clear();
     _dropItem = nullptr;

@@ -124,3 +124,31 @@ TEST_F(PhysicsTest, ColliderMovesWithTheNearestEnabledBodyAsBodiesComeAndGo) {
     collider->SetEnabled(true);
     EXPECT_EQ(collider->AttachedRigidbody(), innerBody);
 }
+
+TEST_F(PhysicsTest, GroundSwappedUnderRestingBodiesInOneFrameHoldsThemAtOnce) {
+    // A pooled platform switches its ground off and another switches on in the
+    // same place between two steps. Bodies at rest, asleep or still awake, must
+    // stand on the new one from the first step, not sink into it until their
+    // broadphase bounds happen to be refreshed; with few bodies (the new ground
+    // is offered to each) and with many.
+    for (int count : {3, 80})
+        for (bool asleep : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << (asleep ? " asleep" : " awake"));
+            PhysicsScene s;
+            Node* oldGround = s.Ground(0);
+            std::vector<Node*> crates;
+            for (int i = 0; i < count; ++i) {
+                Node* crate = s.Box("Crate", {float(i % 10) * 2 - 9, 0.5f, float(i / 10) * 2 - 9});
+                AddBody(crate);
+                crates.push_back(crate);
+            }
+            s.Step(asleep ? 200 : 20);
+            for (Node* crate : crates) ASSERT_EQ(crate->GetComponent<Rigidbody>()->IsSleeping(), asleep);
+            std::vector<float> rest;
+            for (Node* crate : crates) rest.push_back(crate->Position().y);
+            oldGround->SetActive(false);
+            s.Ground(0);
+            s.Step(5);
+            for (size_t i = 0; i < crates.size(); ++i) EXPECT_NEAR(crates[i]->Position().y, rest[i], 0.005f);
+        }
+}

@@ -62,3 +62,36 @@ TEST(Node, FindSiblingOrderAndLookAt) {
     const Vec3 e = math::ToEuler(math::Euler(20, 30, 40));
     ExpectNear(e, {20, 30, 40});
 }
+
+TEST(Node, TransformVersionSeesEveryMoveSinceItWasLastRead) {
+    // Physics and rendering skip nodes whose version they have seen. A move
+    // of an ancestor of a subtree that is already stale must still show.
+    World world;
+    Node* root = world.Scenes().CreateScene("s").CreateRoot("root");
+    Node* mid = root->CreateChild("mid");
+    Node* leaf = mid->CreateChild("leaf");
+    const uint32_t seen = leaf->TransformVersion();
+    EXPECT_EQ(leaf->TransformVersion(), seen) << "reading again without a move";
+
+    mid->SetLocalPosition({1, 0, 0});
+    root->SetLocalPosition({0, 2, 0}); // the subtree is stale already
+    const uint32_t afterTwo = leaf->TransformVersion();
+    EXPECT_NE(afterTwo, seen);
+    ExpectNear(leaf->Position(), {1, 2, 0});
+
+    root->SetLocalRotation(math::Euler({0, 90, 0}));
+    EXPECT_NE(leaf->TransformVersion(), afterTwo);
+    ExpectNear(leaf->Position(), {0, 2, -1});
+    // Rotation and scale follow the same cached pose.
+    EXPECT_NEAR(glm::dot(leaf->Rotation(), math::Euler({0, 90, 0})), 1.0f, 1e-5f);
+    root->SetLocalScale({2, 2, 2});
+    ExpectNear(leaf->LossyScale(), {2, 2, 2});
+    ExpectNear(leaf->Position(), {0, 2, -2});
+
+    // Moving under a new parent counts as a move of the whole subtree.
+    const uint32_t beforeReparent = leaf->TransformVersion();
+    Node* other = root->CreateChild("other");
+    other->SetLocalPosition({0, 5, 0});
+    mid->SetParent(other, false);
+    EXPECT_NE(leaf->TransformVersion(), beforeReparent);
+}
