@@ -132,14 +132,18 @@ struct Island {
     }
 };
 
+constexpr int kWarmLayers = 100;
+
 // DRILL_BENCH_LAYERS shortens the run for profiling.
 const int kLayersPerRun = std::getenv("DRILL_BENCH_LAYERS") ? std::atoi(std::getenv("DRILL_BENCH_LAYERS")) : 1000;
 
 void GenerateAndClearLayers(benchmark::State& state, const char* templateKey) {
     Island island(templateKey);
     // Warm: pool, tween slots and event lists at their working size, and every
-    // material of the island seen once (renderers keep the longest key they held).
-    for (int i = 0; i < 40; ++i) island.DigOneLayer();
+    // material of the island seen once by every renderer (they keep the longest
+    // key they held; a broken variant only takes a look when its life draws it,
+    // so it takes a few dozen layers past the island's last material).
+    for (int i = 0; i < kWarmLayers; ++i) island.DigOneLayer();
     long layers = 0;
     const long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
@@ -155,7 +159,7 @@ void GenerateAndClearLayers(benchmark::State& state, const char* templateKey) {
         double(island.pool->FreeCount(*island.controller->platformTemplate) +
                island.pool->UsedCount(*island.controller->platformTemplate));
     state.counters["depth"] = island.controller->CurrentLayer();
-    if (island.changes != layers + 40) state.SkipWithError("a layer did not clear");
+    if (island.changes != layers + kWarmLayers) state.SkipWithError("a layer did not clear");
 }
 void BM_GenerateAndClearLayers8x8(benchmark::State& state) { GenerateAndClearLayers(state, "platform"); }
 void BM_GenerateAndClearLayers8x8_BareBlock(benchmark::State& state) {
@@ -168,7 +172,7 @@ BENCHMARK(BM_GenerateAndClearLayers8x8_BareBlock)->Unit(benchmark::kMillisecond)
 // layer (128 platforms with their colliders), one platform broken per frame.
 void BM_IslandFrameWhileDigging(benchmark::State& state) {
     Island island;
-    for (int i = 0; i < 8; ++i) island.DigOneLayer();
+    for (int i = 0; i < kWarmLayers; ++i) island.DigOneLayer();
     const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {

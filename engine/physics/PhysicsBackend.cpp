@@ -99,18 +99,44 @@ PhysicsBackend::~PhysicsBackend() {
         b->rb->_physics = nullptr;
         b->rb->_record = nullptr;
     }
-    for (auto& c : colliders) {
+    for (ColliderRecord* c : colliders.Items()) {
+        if (!c) continue;
         if (c->proxy.getBroadphaseHandle()) world.removeCollisionObject(&c->proxy);
         c->collider->_physics = nullptr;
         c->collider->_record = nullptr;
     }
 }
 
-ColliderRecord* PhysicsBackend::FindRecord(uint64_t id) const {
-    auto it = std::lower_bound(colliders.begin(), colliders.end(), id,
-                               [](const ColliderRecord* r, uint64_t v) { return r->id < v; });
-    return it != colliders.end() && (*it)->id == id ? *it : nullptr;
+void RecordList::Remove(const ColliderRecord* rec) {
+    auto it = std::lower_bound(_ids.begin(), _ids.end(), rec->id);
+    if (it == _ids.end() || *it != rec->id) return;
+    ColliderRecord*& slot = _items[size_t(it - _ids.begin())];
+    if (slot != rec) return;
+    slot = nullptr;
+    ++_holes;
+    if (_holes > 64 && _holes * 2 > _items.size()) Compact();
 }
+
+ColliderRecord* RecordList::Find(uint64_t id) const {
+    auto it = std::lower_bound(_ids.begin(), _ids.end(), id);
+    return it != _ids.end() && *it == id ? _items[size_t(it - _ids.begin())] : nullptr;
+}
+
+void RecordList::Compact() {
+    if (_holes == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < _items.size(); ++i) {
+        if (!_items[i]) continue;
+        _items[out] = _items[i];
+        _ids[out] = _ids[i];
+        ++out;
+    }
+    _items.resize(out);
+    _ids.resize(out);
+    _holes = 0;
+}
+
+ColliderRecord* PhysicsBackend::FindRecord(uint64_t id) const { return colliders.Find(id); }
 
 BodyRecord* PhysicsBackend::FindBodyFor(const Collider& c, const BodyRecord* excluding) const {
     const bool fewBodies = bodies.size() <= kWakeByListBodies;
@@ -244,8 +270,8 @@ void PhysicsBackend::AddCollider(Collider& c) {
     rec.layer = c.GetNode().Layer();
     c._record = &rec;
     c._physics = &owner;
-    colliders.push_back(&rec);
-    if (rec.isTrigger) triggers.push_back(&rec);
+    colliders.Add(&rec);
+    if (rec.isTrigger) triggers.Add(&rec);
 
     rec.body = FindBodyFor(c, nullptr);
     SyncCollider(rec, true);
@@ -272,10 +298,8 @@ void PhysicsBackend::RemoveCollider(Collider& c, bool deliverExits) {
         rec->body = nullptr;
         if (rec->inCompound) RebuildBody(*body);
     }
-    if (rec->isTrigger) triggers.erase(std::remove(triggers.begin(), triggers.end(), rec), triggers.end());
-    auto it = std::lower_bound(colliders.begin(), colliders.end(), rec->id,
-                               [](const ColliderRecord* r, uint64_t v) { return r->id < v; });
-    colliders.erase(it);
+    if (rec->isTrigger) triggers.Remove(rec);
+    colliders.Remove(rec);
     // Out of the simulation first, so handlers of the exits see a consistent world.
     EndContactsOf(*rec, body, deliverExits);
     // Spare only once its exits are out: a handler registering a collider must

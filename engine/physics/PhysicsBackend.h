@@ -91,6 +91,31 @@ struct TriggerPair {
     bool operator<(const TriggerPair& o) const { return a->id != o.a->id ? a->id < o.a->id : b->id < o.b->id; }
 };
 
+// Collider records in registration (id) order. Pooled objects register and
+// drop colliders by the hundred between two steps, so a removal leaves a hole
+// (found by binary search over the packed ids) instead of shifting the list;
+// holes are packed away once they are many, and before every walk that wants
+// the list whole.
+class RecordList {
+public:
+    void Add(ColliderRecord* rec) {
+        _items.push_back(rec);
+        _ids.push_back(rec->id);
+    }
+    void Remove(const ColliderRecord* rec);
+    ColliderRecord* Find(uint64_t id) const;
+    // Drops the holes; call only while nobody walks the list.
+    void Compact();
+    size_t Count() const { return _items.size() - _holes; }
+    // With holes: entries may be null.
+    const std::vector<ColliderRecord*>& Items() const { return _items; }
+
+private:
+    std::vector<ColliderRecord*> _items; // null where a record was removed
+    std::vector<uint64_t> _ids;          // ids of _items, holes included: sorted
+    size_t _holes = 0;
+};
+
 // Decides which broadphase pairs reach contact dynamics (never trigger tests).
 struct DynamicsPairFilter : btOverlapFilterCallback {
     const LayerCollisionMatrix* matrix = nullptr;
@@ -114,8 +139,8 @@ struct PhysicsBackend {
 
     // Every collider record made by this world, registered or spare.
     std::vector<std::unique_ptr<ColliderRecord>> records;
-    std::vector<ColliderRecord*> colliders;                  // registered, id order
-    std::vector<ColliderRecord*> triggers;                   // id order
+    RecordList colliders;                                    // registered
+    RecordList triggers;                                     // registered triggers
     std::vector<std::unique_ptr<BodyRecord>> bodies;         // id order
     // Records of unregistered colliders, kept with their Bullet object and shape:
     // pooled objects switch colliders on and off all the time, and a record

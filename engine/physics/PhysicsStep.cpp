@@ -108,7 +108,9 @@ void PhysicsBackend::WriteBack(BodyRecord& rec) {
 
 void PhysicsBackend::SyncAll() {
     for (size_t i = 0; i < bodies.size(); ++i) SyncBodyFromNode(*bodies[i]);
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], false);
+    colliders.Compact();
+    const auto& list = colliders.Items();
+    for (size_t i = 0; i < list.size(); ++i) SyncCollider(*list[i], false);
 }
 
 void PhysicsBackend::Step(float dt) {

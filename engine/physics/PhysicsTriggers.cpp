@@ -72,7 +72,8 @@ void PhysicsBackend::FindTriggerContacts() {
     TriggerCandidates cb;
     cb.backend = this;
     cb.out = &found;
-    for (ColliderRecord* t : triggers) {
+    triggers.Compact();
+    for (ColliderRecord* t : triggers.Items()) {
         const btBroadphaseProxy* handle = t->proxy.getBroadphaseHandle();
         if (!handle) continue;
         cb.self = t;

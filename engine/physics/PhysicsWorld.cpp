@@ -55,7 +55,7 @@ void PhysicsWorld::Step(float dt) { _backend->Step(dt); }
 
 void PhysicsWorld::SyncTransforms() { _backend->SyncAll(); }
 
-size_t PhysicsWorld::ColliderCount() const { return _backend->colliders.size(); }
+size_t PhysicsWorld::ColliderCount() const { return _backend->colliders.Count(); }
 size_t PhysicsWorld::BodyCount() const { return _backend->bodies.size(); }
 size_t PhysicsWorld::TriggerContactCount() const { return _backend->pairs.size(); }
 

@@ -279,8 +279,13 @@ Vec3 Node::LossyScale() const {
 }
 
 void Node::SetPosition(const Vec3& p) {
-    if (_parent) _localPosition = Vec3(glm::inverse(_parent->WorldMatrix()) * Vec4(p, 1.0f));
-    else _localPosition = p;
+    if (_parent) {
+        // Containers and pools usually sit at the origin unrotated: their inverse is themselves.
+        const Mat4& parentWorld = _parent->WorldMatrix();
+        _localPosition = parentWorld == Mat4(1.0f) ? p : Vec3(glm::inverse(parentWorld) * Vec4(p, 1.0f));
+    } else {
+        _localPosition = p;
+    }
     InvalidateWorld();
 }
 

@@ -165,23 +165,13 @@ private:
     // Something under this node may want injection again: forget the shortcut up to the root.
     void MarkInjectionStale();
 
-    std::string _name;
+    // Hot fields first: activation and invalidation walks read only these, so
+    // a pooled object switching on or off touches one or two cache lines per node.
     Node* _parent = nullptr;
     Scene* _scene = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::unique_ptr<Component>> _components;
-
-    Vec3 _localPosition{0, 0, 0};
-    Quat _localRotation{1, 0, 0, 0};
-    Vec3 _localScale{1, 1, 1};
-    // World pose cache, valid while !_worldDirty. A dirty node has only dirty
-    // descendants, so invalidation stops at the first node already dirty.
-    mutable Mat4 _world{1.0f};
-    mutable Quat _worldRotation{1, 0, 0, 0};
-    mutable Vec3 _worldScale{1, 1, 1};
-    mutable bool _worldDirty = true;
     uint32_t _transformVersion = 0;
-
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
@@ -189,6 +179,17 @@ private:
     // Every component on this node and below has been injected, so a
     // reactivation (pooled objects) needs no walk. True implies true below.
     bool _subtreeInjected = false;
+    // World pose cache, valid while !_worldDirty. A dirty node has only dirty
+    // descendants, so invalidation stops at the first node already dirty.
+    mutable bool _worldDirty = true;
+
+    Vec3 _localPosition{0, 0, 0};
+    Quat _localRotation{1, 0, 0, 0};
+    Vec3 _localScale{1, 1, 1};
+    mutable Mat4 _world{1.0f};
+    mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable Vec3 _worldScale{1, 1, 1};
+    std::string _name;
 };
 
 template <class T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }

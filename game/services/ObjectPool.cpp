@@ -9,12 +9,22 @@
 namespace game {
 
 namespace {
-// Removes the last occurrence (the likely one: lists are used from their end).
+// Free lists are taken from their end, and used objects tend to come back
+// oldest first (a layer of platforms): look from both ends at once. A member
+// is in a list at most once.
 bool RemoveMember(std::vector<PooledComponent*>& list, PooledComponent* member) {
-    auto it = std::find(list.rbegin(), list.rend(), member);
-    if (it == list.rend()) return false;
-    list.erase(std::next(it).base());
-    return true;
+    for (size_t lo = 0, hi = list.size(); lo < hi;) {
+        if (list[--hi] == member) {
+            list.erase(list.begin() + std::ptrdiff_t(hi));
+            return true;
+        }
+        if (lo < hi && list[lo] == member) {
+            list.erase(list.begin() + std::ptrdiff_t(lo));
+            return true;
+        }
+        ++lo;
+    }
+    return false;
 }
 } // namespace
 

@@ -103,7 +103,10 @@ void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropIt
         ApplyLook(solidCubeMeshRenderer, inactive, _colorOverride, inactiveColor);
     }
     // Only the variant drawn for this life can be seen before the next Init.
-    for (auto& variant : _fracturedObjects) variant.Disable();
+    // A variant switched off went through Disable (or is fresh from the
+    // template): its animator flag is down already.
+    for (auto& variant : _fracturedObjects)
+        if (!variant.parent || variant.parent->ActiveSelf()) variant.Disable();
     if (variants > 0)
         for (engine::MeshRenderer* piece : _fracturedObjects[static_cast<size_t>(_fractureVariant)].pieceMeshRenderers)
             ApplyLook(piece, inactive, _colorOverride, inactiveColor);
