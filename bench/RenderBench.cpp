@@ -140,7 +140,7 @@ void BM_RenderIslandView(benchmark::State& state) {
     state.counters["shadow_faces"] = double(view.rs->LastFrame().shadowFaces.size());
     state.SetLabel(view.rs->Backend().Description());
 }
-BENCHMARK(BM_RenderIslandView)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RenderIslandView)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

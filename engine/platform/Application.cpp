@@ -94,7 +94,8 @@ bool Application::Init(const ApplicationConfig& config, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the renderer draws into its own target
+    // The renderer draws single-sampled frames straight into the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -104,6 +105,12 @@ bool Application::Init(const ApplicationConfig& config, std::string* error) {
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     _impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      config.size.x, config.size.y, flags);
+    if (!_impl->window) {
+        // No visual with a depth buffer: the renderer then draws into a target of its own.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        _impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         config.size.x, config.size.y, flags);
+    }
     if (!_impl->window) {
         if (error) *error = std::string("SDL could not open the window: ") + SDL_GetError();
         return false;
@@ -123,6 +130,7 @@ bool Application::Init(const ApplicationConfig& config, std::string* error) {
 std::unique_ptr<IRenderBackend> Application::CreateRenderBackend(std::string* error) {
     GlBackendOptions options;
     options.msaaSamples = _msaaSamples;
+    options.windowPixels = [this] { return DrawableSize(); };
     auto backend = CreateGlRenderBackend(options, error);
     if (backend) _rendererDescription = backend->Description();
     return backend;

@@ -56,6 +56,8 @@ public:
     // Seconds since Init, from the high-resolution clock.
     double Seconds() const;
 
+    // Shows the frame. A screenshot (RenderSystem::ReadPixels) of it must come
+    // first: the window's back buffer holds it only until the swap.
     void Present();
     // Vertical sync and the frame cap follow the world's Time settings.
     void ApplyTiming(bool vsync, int targetFrameRate, double frameStartSeconds);

@@ -99,10 +99,14 @@ private:
     GLuint _textVbo = 0, _textIbo = 0;
     std::vector<GpuMesh> _meshes;
 
-    IVec2 _targetSize{0, 0};
+    IVec2 _targetSize{0, 0}; // of our own targets
+    IVec2 _frameSize{0, 0};  // of the last frame drawn
+    int _maxSamples = -1;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
     GLuint _resolveFbo = 0, _resolveColor = 0;
-    GLuint _sceneFbo = 0; // where the frame is drawn: the multisampled target or the picture itself
+    GLuint _sceneFbo = 0; // where the frame is drawn: the multisampled target, the picture itself or the window
+    bool _windowHasDepth = false; // the window's framebuffer can take the frame directly
+    bool _direct = false;         // the last frame went straight into the window (read it before the swap)
     int _shadowSize = 0;
     bool _shadowMapClear = false; // holds no casters (shadows off reads as lit everywhere)
     GLuint _shadowFbo = 0, _shadowTex = 0;
@@ -177,9 +181,17 @@ bool GlRenderBackend::Init(std::string& error) {
     // budget on multisampling alone, so it draws single-sampled.
     if (_description.find("llvmpipe") != std::string::npos || _description.find("softpipe") != std::string::npos)
         _options.msaaSamples = 0;
-    static const char* const variantDefines[kSceneVariantCount] = {"#define LIT 1\n", "#define BEVEL 1\n",
-                                                                   "#define UNLIT 1\n", "#define WATER 1\n",
-                                                                   "#define FILL 1\n"};
+    if (_options.windowPixels) {
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        _windowHasDepth = depthBits >= 16;
+    }
+    static const char* const variantDefines[kSceneVariantCount] = {
+        "#define LIT 1\n",  "#define BEVEL 1\n", "#define UNLIT 1\n", "#define WATER 1\n", "#define FILL 1\n",
+        "#define LIT 1\n#define IN_SHADE 1\n", "#define BEVEL 1\n#define IN_SHADE 1\n"};
     for (int v = 0; v < kSceneVariantCount; ++v) {
         const std::string faces = std::string("#define FACES 1\n") + variantDefines[v];
         if (!BuildProgram(_meshProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, variantDefines[v], error) ||
@@ -225,7 +237,18 @@ bool GlRenderBackend::Init(std::string& error) {
 }
 
 void GlRenderBackend::EnsureTargets(IVec2 size) {
-    if (size == _targetSize) return;
+    if (_maxSamples < 0) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        _maxSamples = maxSamples;
+    }
+    const int samples = std::min(std::max(0, _options.msaaSamples), _maxSamples);
+    _direct = samples == 0 && _windowHasDepth && _options.windowPixels() == size;
+    if (_direct) {
+        _sceneFbo = 0;
+        return;
+    }
+    if (size == _targetSize && _sceneFbo != 0) return;
     _targetSize = size;
     if (!_msaaFbo) {
         glGenFramebuffers(1, &_msaaFbo);
@@ -234,9 +257,6 @@ void GlRenderBackend::EnsureTargets(IVec2 size) {
         glGenFramebuffers(1, &_resolveFbo);
         glGenTextures(1, &_resolveColor);
     }
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(std::max(0, _options.msaaSamples), int(maxSamples));
     glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
@@ -394,6 +414,7 @@ void GlRenderBackend::SetSceneUniforms(Program& p, const RenderFrame& frame) {
     glUniform3fv(p.Loc("uSkyHorizon"), 1, &L.skyHorizon.x);
     glUniform3fv(p.Loc("uGround"), 1, &L.ground.x);
     glUniform3fv(p.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
+    glUniform3fv(p.Loc("uCameraForward"), 1, &frame.view.cameraForward.x);
     glUniform1f(p.Loc("uAmbient"), L.ambient);
     glUniform1f(p.Loc("uShadowStrength"), L.shadowStrength);
     glUniform1f(p.Loc("uTime"), L.time);
@@ -443,6 +464,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
 
     // ---- Main view ----
     EnsureTargets(size);
+    _frameSize = size;
     glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -491,12 +513,14 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
 }
 
 void GlRenderBackend::Finish(const DrawList& overlay) {
-    const IVec2 size = _targetSize;
+    const IVec2 size = _frameSize;
     if (size.x <= 0) return;
     glBindVertexArray(_vao);
     glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
     glViewport(0, 0, size.x, size.y);
     if (!overlay.Empty()) DrawOverlay(overlay, size);
+    _hasFrame = true;
+    if (_direct) return; // already in the window
 
     // Resolve into our own single-sample picture (screenshots read it), then show it.
     if (_sceneFbo != _resolveFbo) {
@@ -508,7 +532,6 @@ void GlRenderBackend::Finish(const DrawList& overlay) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    _hasFrame = true;
 }
 
 void GlRenderBackend::DrawText(const RenderFrame& frame) {
@@ -604,10 +627,12 @@ void GlRenderBackend::DrawOverlay(const DrawList& list, IVec2 size) {
 
 bool GlRenderBackend::ReadPixels(Image& out) {
     if (!_hasFrame) return false;
-    out.width = _targetSize.x;
-    out.height = _targetSize.y;
+    out.width = _frameSize.x;
+    out.height = _frameSize.y;
     out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    // A frame drawn straight into the window sits in its back buffer until the swap.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _direct ? 0 : _resolveFbo);
+    if (_direct) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -3,11 +3,14 @@
 namespace engine::gl_shaders {
 
 // Fragment variants (one program each, chosen per instance by the render
-// system): LIT (default), BEVEL, UNLIT, WATER, FILL. A software rasteriser runs
+// system): LIT (default), BEVEL, UNLIT, WATER, FILL; LIT and BEVEL with
+// IN_SHADE for box faces turned from the sun, which their own box shadows
+// whole, so they skip the shadow map. A software rasteriser runs
 // both sides of a branch for every pixel and pays for every interpolated value,
 // so each variant carries only its own work, and what can be is worked out per
 // vertex: the ambient and lit colours, the shadow-map position. Fog stays per
-// pixel (from the interpolated view vector) because big planes span the fog range.
+// pixel because big planes span the fog range; it goes by depth along the view,
+// which interpolates exactly, so a pixel pays for one value and no square root.
 const char* const kSceneVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition; // meshes: position; box faces: corner in [-1, 1]^2
 layout(location = 1) in vec3 aNormal;
@@ -27,14 +30,15 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform float uAmbient;
 
 #ifndef SHADOW_PASS
-out vec3 vView;              // surface minus camera, for the fog
+out float vDepth;            // along the view, for the fog
 flat out float vAlpha;
 #if defined(UNLIT)
 flat out vec3 vFlatColor;
-#else
+#elif !defined(IN_SHADE)
 out vec3 vShadowCoord;       // in [0, 1]^3 of the shadow map
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
@@ -55,6 +59,7 @@ flat out vec2 vHalfOverBevel;
 #endif
 #if defined(WATER)
 flat out vec3 vNormal;
+out vec3 vView;              // surface minus camera
 #endif
 #if defined(FILL)
 out vec3 vAmbient;
@@ -96,14 +101,14 @@ void main() {
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 wn = normalize(m3 * (n / s2));
     vec3 base = iColor.rgb;
-    vView = world.xyz - uCameraPos;
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     vAlpha = iColor.a;
     // Ambient from the pale horizon rather than the deep sky blue keeps colours true.
     vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.25), wn.y * 0.5 + 0.5) * uAmbient;
     float diffuse = clamp((dot(wn, uToLight) + 0.2) / 1.2, 0.0, 1.0) * 0.85;
 #if defined(UNLIT)
     vFlatColor = base + iEmissionFill.rgb;
-#else
+#elif !defined(IN_SHADE)
     // Offset along the normal so lit surfaces do not shadow themselves.
     vec4 sp = uShadowViewProj * vec4(world.xyz + wn * 0.06, 1.0);
     vShadowCoord = vec3(sp.xy * 0.5 + 0.5, min(sp.z * 0.5 + 0.5, 1.0));
@@ -135,6 +140,7 @@ void main() {
 #endif
 #if defined(WATER)
     vNormal = wn;
+    vView = world.xyz - uCameraPos;
 #endif
 #if defined(FILL)
     vAmbient = ambient;
@@ -155,11 +161,11 @@ void main() { oColor = vec4(1.0); }
 )GLSL";
 
 const char* const kSceneFragment = R"GLSL(
-in vec3 vView;
+in float vDepth;
 flat in float vAlpha;
 #if defined(UNLIT)
 flat in vec3 vFlatColor;
-#else
+#elif !defined(IN_SHADE)
 in vec3 vShadowCoord;
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
@@ -180,6 +186,7 @@ flat in vec2 vHalfOverBevel;
 #endif
 #if defined(WATER)
 flat in vec3 vNormal;
+in vec3 vView;
 #endif
 #if defined(FILL)
 in vec3 vAmbient;
@@ -201,7 +208,9 @@ uniform highp sampler2DShadow uShadowMap;
 
 out vec4 oColor;
 
-#if !defined(UNLIT)
+#if defined(IN_SHADE)
+float Light() { return 1.0 - uShadowStrength; }
+#elif !defined(UNLIT)
 // One bilinear comparison: 2 x 2 texels filtered, soft enough at this map
 // density. The map's outermost texels stay clear, so outside reads as lit.
 float Shadow() { return texture(uShadowMap, vShadowCoord); }
@@ -244,7 +253,7 @@ void main() {
     float spec = r64 * r16; // ^80
     color += uLightColor * (spec * 0.7 * shadow);
 #endif
-    float fog = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     oColor = vec4(mix(color, uSkyHorizon, fog * fog), vAlpha);
 }
 )GLSL";

@@ -18,8 +18,10 @@ struct GpuInstance {
 };
 
 // Which fragment program shades an instance; each carries only its own work.
-enum class ESceneVariant : int32_t { Lit = 0, Bevel = 1, Unlit = 2, Water = 3, Fill = 4 };
-constexpr int kSceneVariantCount = 5;
+// LitInShade and BevelInShade are Lit and Bevel on a box face turned from the
+// sun: its own box shadows all of it, so it skips the shadow map.
+enum class ESceneVariant : int32_t { Lit = 0, Bevel = 1, Unlit = 2, Water = 3, Fill = 4, LitInShade = 5, BevelInShade = 6 };
+constexpr int kSceneVariantCount = 7;
 
 struct MeshBatch {
     int32_t meshId = -1; // -1: box faces

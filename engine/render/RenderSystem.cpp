@@ -86,6 +86,14 @@ ESceneVariant VariantFor(const Material& m, bool bevelledFace) {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// A casting box's face turned from the sun lies in its own box's shadow, all
+// of it: it needs no shadow-map lookup, the dearest part of its pixels.
+void InShade(GpuInstance& face) {
+    const ESceneVariant v = VariantOf(face);
+    if (v == ESceneVariant::Lit) face.params.w = float(int(ESceneVariant::LitInShade));
+    if (v == ESceneVariant::Bevel) face.params.w = float(int(ESceneVariant::BevelInShade));
+}
+
 } // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend)
@@ -350,7 +358,10 @@ void RenderSystem::Collect(Camera* camera) {
                         _frame.faces.push_back(inst);
                         ++_stats.facesDrawn;
                     }
-                    if (inShadow && !(towardsLight & (1u << f))) _frame.shadowFaces.push_back(inst);
+                    if (inShadow && !(towardsLight & (1u << f))) {
+                        _frame.shadowFaces.push_back(inst);
+                        if (inView) InShade(_frame.faces.back());
+                    }
                 }
             } else {
                 inst.model = c.world;

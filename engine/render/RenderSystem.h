@@ -74,7 +74,8 @@ public:
     }
     void DestroyTexture(TextureId id) { _backend->DestroyTexture(id); }
 
-    // The last finished frame as pixels (false headless).
+    // The last finished frame as pixels (false headless); before the window's
+    // Present, which may drop it.
     bool ReadPixels(Image& out) {
         FinishFrame();
         return _backend->ReadPixels(out);
