@@ -12,6 +12,11 @@ namespace engine::gl_shaders {
 // pixel because big planes span the fog range; it goes by depth along the view,
 // which interpolates exactly, so a pixel pays for one value and no square root.
 const char* const kSceneVertex = R"GLSL(
+#ifdef FACES
+#define FACE_FLAT flat // a box face is flat: what follows its normal is one value over it
+#else
+#define FACE_FLAT
+#endif
 layout(location = 0) in vec3 aPosition; // meshes: position; box faces: corner in [-1, 1]^2
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -42,10 +47,10 @@ flat out vec3 vFlatColor;
 out vec3 vShadowCoord;       // in [0, 1]^3 of the shadow map
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
-out vec3 vAmbientColor;      // base * ambient + emission
+FACE_FLAT out vec3 vAmbientColor; // base * ambient + emission
 #endif
 #if defined(LIT)
-out vec3 vLitColor;          // base * light * diffuse
+FACE_FLAT out vec3 vLitColor;     // base * light * diffuse
 #endif
 #if defined(BEVEL) || defined(WATER)
 flat out vec3 vKeyColor;     // base * light
@@ -161,6 +166,11 @@ void main() { oColor = vec4(1.0); }
 )GLSL";
 
 const char* const kSceneFragment = R"GLSL(
+#ifdef FACES
+#define FACE_FLAT flat
+#else
+#define FACE_FLAT
+#endif
 in float vDepth;
 flat in float vAlpha;
 #if defined(UNLIT)
@@ -169,10 +179,10 @@ flat in vec3 vFlatColor;
 in vec3 vShadowCoord;
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
-in vec3 vAmbientColor;
+FACE_FLAT in vec3 vAmbientColor;
 #endif
 #if defined(LIT)
-in vec3 vLitColor;
+FACE_FLAT in vec3 vLitColor;
 #endif
 #if defined(BEVEL) || defined(WATER)
 flat in vec3 vKeyColor;
