@@ -8,6 +8,19 @@
 
 using namespace physics_test;
 
+namespace {
+// `count` unit crates with bodies, in rows of ten two units apart, resting on the ground at y 0.
+std::vector<Node*> CratesOnTheGround(PhysicsScene& s, int count) {
+    std::vector<Node*> crates;
+    for (int i = 0; i < count; ++i) {
+        Node* crate = s.Box("Crate", {float(i % 10) * 2 - 9, 0.5f, float(i / 10) * 2 - 9});
+        PhysicsScene::AddBody(crate);
+        crates.push_back(crate);
+    }
+    return crates;
+}
+} // namespace
+
 TEST_F(PhysicsTest, ASwitchedOffColliderLeavesNothingBehindForTheNextOne) {
     struct Case {
         const char* name;
@@ -88,12 +101,7 @@ TEST_F(PhysicsTest, RemovedGroundWakesEverySleeperAboveIt) {
         SCOPED_TRACE(count);
         PhysicsScene s;
         Node* ground = s.Ground(0);
-        std::vector<Node*> crates;
-        for (int i = 0; i < count; ++i) {
-            Node* crate = s.Box("Crate", {float(i % 10) * 2 - 9, 0.5f, float(i / 10) * 2 - 9});
-            AddBody(crate);
-            crates.push_back(crate);
-        }
+        const std::vector<Node*> crates = CratesOnTheGround(s, count);
         s.Step(200);
         for (Node* crate : crates) ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
         ground->SetActive(false);
@@ -136,12 +144,7 @@ TEST_F(PhysicsTest, GroundSwappedUnderRestingBodiesInOneFrameHoldsThemAtOnce) {
             SCOPED_TRACE(testing::Message() << count << (asleep ? " asleep" : " awake"));
             PhysicsScene s;
             Node* oldGround = s.Ground(0);
-            std::vector<Node*> crates;
-            for (int i = 0; i < count; ++i) {
-                Node* crate = s.Box("Crate", {float(i % 10) * 2 - 9, 0.5f, float(i / 10) * 2 - 9});
-                AddBody(crate);
-                crates.push_back(crate);
-            }
+            const std::vector<Node*> crates = CratesOnTheGround(s, count);
             s.Step(asleep ? 200 : 20);
             for (Node* crate : crates) ASSERT_EQ(crate->GetComponent<Rigidbody>()->IsSleeping(), asleep);
             std::vector<float> rest;
