@@ -14,6 +14,7 @@
 #include "engine/content/ContentRegistration.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformRegistration.h"
+#include "engine/render/GlRenderBackend.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderRegistration.h"
@@ -22,15 +23,10 @@
 
 using namespace engine;
 
-TEST(GoldenImage, DemoSceneLooksAsCommitted) {
-    Application app;
-    ApplicationConfig config;
-    config.hidden = true;
-    std::string error;
-    ASSERT_TRUE(app.Init(config, &error)) << error;
-    auto backend = app.CreateRenderBackend(&error);
-    ASSERT_TRUE(backend) << error;
+namespace {
 
+// The demo scene after 30 fixed frames, drawn by `backend` in the app's context.
+Image RenderDemo(Application& app, std::unique_ptr<IRenderBackend> backend) {
     ComponentRegistry registry;
     RegisterContentTypes(registry);
     RegisterCameraComponents(registry);
@@ -44,13 +40,29 @@ TEST(GoldenImage, DemoSceneLooksAsCommitted) {
     RenderSystem& rs = world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
     rs.SetViewportSize(app.DrawableSize());
     world.Scenes().SetSource(&catalogue.SceneSource());
-    ASSERT_TRUE(world.Scenes().LoadScene("demo", ELoadSceneMode::Single, &error)) << error;
+    std::string error;
+    EXPECT_TRUE(world.Scenes().LoadScene("demo", ELoadSceneMode::Single, &error)) << error;
     for (int i = 0; i < 30; ++i) {
         world.Frame(1.0f / 60.0f);
         rs.FinishFrame();
     }
-    Image actual;
-    ASSERT_TRUE(rs.ReadPixels(actual));
+    Image image;
+    EXPECT_TRUE(rs.ReadPixels(image));
+    return image;
+}
+
+} // namespace
+
+TEST(GoldenImage, DemoSceneLooksAsCommitted) {
+    Application app;
+    ApplicationConfig config;
+    config.hidden = true;
+    std::string error;
+    ASSERT_TRUE(app.Init(config, &error)) << error;
+    auto backend = app.CreateRenderBackend(&error);
+    ASSERT_TRUE(backend) << error;
+    const Image actual = RenderDemo(app, std::move(backend));
+    ASSERT_GT(actual.width, 0);
 
     const std::string golden = std::string(DRILL_TEST_DATA_DIR) + "/golden/demo.png";
     if (std::getenv("DRILL_UPDATE_GOLDEN")) {
@@ -74,4 +86,31 @@ TEST(GoldenImage, DemoSceneLooksAsCommitted) {
                << "), max delta " << d.maxChannelDelta << "; see " << (out / "golden-demo-diff.png").string()
                << " (red: differs) and golden-demo-actual.png";
     }
+}
+
+// A single-sampled frame goes straight into the window; without the window's
+// size to go by, the backend draws into a target of its own and copies it over.
+// Both must show the same picture, but for the last bit of a few dozen pixels:
+// the rasteriser rounds into the window's BGRA a little differently from RGBA.
+TEST(GoldenImage, WindowAndOwnTargetShowTheSamePicture) {
+    Application app;
+    ApplicationConfig config;
+    config.hidden = true;
+    config.msaaSamples = 0;
+    std::string error;
+    ASSERT_TRUE(app.Init(config, &error)) << error;
+    auto direct = app.CreateRenderBackend(&error);
+    ASSERT_TRUE(direct) << error;
+    const Image inWindow = RenderDemo(app, std::move(direct));
+
+    GlBackendOptions options;
+    options.msaaSamples = 0;
+    auto own = CreateGlRenderBackend(options, &error);
+    ASSERT_TRUE(own) << error;
+    const Image inOwnTarget = RenderDemo(app, std::move(own));
+
+    ASSERT_EQ(inWindow.width, inOwnTarget.width);
+    ASSERT_EQ(inWindow.height, inOwnTarget.height);
+    const ImageDifference d = CompareImages(inWindow, inOwnTarget, 1, nullptr);
+    EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
 }
