@@ -15,12 +15,18 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+
+namespace {
+// operator new, and what Bullet took from the system allocator (it allocates through its own hooks).
+long HeapBlocks() { return bench::Allocations() + long(engine::bullet_memory::SystemBlocks()); }
+} // namespace
 
 using namespace engine;
 
@@ -180,14 +186,14 @@ void BM_SwitchCollidersOffAndOn(benchmark::State& state) {
         for (Collider* c : layer) c->SetEnabled(true);
     };
     for (int i = 0; i < 10; ++i) cycle();
-    const long before = bench::Allocations();
+    const long before = HeapBlocks();
     long cycles = 0;
     for (auto _ : state) {
         cycle();
         ++cycles;
     }
     state.counters["colliders"] = double(layer.size());
-    state.counters["allocs_per_cycle"] = double(bench::Allocations() - before) / double(cycles);
+    state.counters["allocs_per_cycle"] = double(HeapBlocks() - before) / double(cycles);
 }
 BENCHMARK(BM_SwitchCollidersOffAndOn)->Unit(benchmark::kMicrosecond);
 

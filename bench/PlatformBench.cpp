@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/EngineTypes.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistration.h"
@@ -38,6 +39,11 @@
 #include "game/world/PlatformsDropConfig.h"
 #include "game/world/PlatformsLayer.h"
 #include "game/world/testing/StandInLevelController.h"
+
+namespace {
+// operator new, and what Bullet took from the system allocator (it allocates through its own hooks).
+long HeapBlocks() { return bench::Allocations() + long(engine::bullet_memory::SystemBlocks()); }
+} // namespace
 
 
 namespace {
@@ -145,14 +151,14 @@ void GenerateAndClearLayers(benchmark::State& state, const char* templateKey) {
     // so it takes a few dozen layers past the island's last material).
     for (int i = 0; i < kWarmLayers; ++i) island.DigOneLayer();
     long layers = 0;
-    const long before = bench::Allocations();
+    const long before = HeapBlocks();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kLayersPerRun; ++i) island.DigOneLayer();
         layers += kLayersPerRun;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long allocations = bench::Allocations() - before;
+    const long allocations = HeapBlocks() - before;
     state.counters["us_per_layer"] = seconds * 1e6 / double(layers);
     state.counters["allocs_per_layer"] = double(allocations) / double(layers);
     state.counters["pooled_platforms"] =
@@ -173,7 +179,7 @@ BENCHMARK(BM_GenerateAndClearLayers8x8_BareBlock)->Unit(benchmark::kMillisecond)
 void BM_IslandFrameWhileDigging(benchmark::State& state) {
     Island island;
     for (int i = 0; i < kWarmLayers; ++i) island.DigOneLayer();
-    const long before = bench::Allocations();
+    const long before = HeapBlocks();
     long frames = 0;
     for (auto _ : state) {
         auto& active = island.controller->GetCurrentLayerPlatforms();
@@ -181,7 +187,7 @@ void BM_IslandFrameWhileDigging(benchmark::State& state) {
         island.world.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(HeapBlocks() - before) / double(frames);
 }
 BENCHMARK(BM_IslandFrameWhileDigging)->Unit(benchmark::kMicrosecond);
 

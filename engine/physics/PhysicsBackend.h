@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -125,6 +126,11 @@ struct DynamicsPairFilter : btOverlapFilterCallback {
 struct PhysicsBackend {
     explicit PhysicsBackend(PhysicsWorld& owner);
     ~PhysicsBackend();
+
+    // First member: Bullet's allocator is set before any Bullet object below allocates.
+    struct MemoryInstalled {
+        MemoryInstalled() { bullet_memory::Install(); }
+    } memoryInstalled;
 
     PhysicsWorld& owner;
 

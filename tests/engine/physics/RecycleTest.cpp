@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/BulletMemory.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace physics_test;
@@ -154,4 +155,27 @@ TEST_F(PhysicsTest, GroundSwappedUnderRestingBodiesInOneFrameHoldsThemAtOnce) {
             s.Step(5);
             for (size_t i = 0; i < crates.size(); ++i) EXPECT_NEAR(crates[i]->Position().y, rest[i], 0.005f);
         }
+}
+
+TEST_F(PhysicsTest, SwitchingCollidersOnAndOffTakesNoNewMemoryOnceWarm) {
+    // A row of platforms with a trigger each and a crate resting on them, the
+    // way a layer of the island lives and is cleared again. Bullet's proxies,
+    // tree nodes and pairs come back from its free lists after the first round.
+    std::vector<Node*> row;
+    for (int i = 0; i < 16; ++i) {
+        row.push_back(Box("Land", {float(i), -0.5f, 0}));
+        row.push_back(Box("Trigger", {float(i), 0.5f, 0}, Vec3{1}, 0, true));
+    }
+    AddBody(Box("Crate", {3, 0.5f, 0}));
+    auto cycle = [&] {
+        for (Node* n : row) n->SetActive(false);
+        Step();
+        for (Node* n : row) n->SetActive(true);
+        Step(3);
+    };
+    for (int i = 0; i < 30; ++i) cycle();
+    const uint64_t before = engine::bullet_memory::SystemBlocks();
+    ASSERT_GT(before, 0u) << "Bullet does not allocate through its free lists";
+    for (int i = 0; i < 60; ++i) cycle();
+    EXPECT_EQ(engine::bullet_memory::SystemBlocks(), before);
 }
