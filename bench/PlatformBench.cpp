@@ -75,6 +75,7 @@ struct Island {
     StandInLevelData levelData;
     StandInLevelController level;
     engine::World world;
+    engine::PhysicsWorld* physics = nullptr;
     std::unique_ptr<engine::Container> container;
     ObjectPool* pool = nullptr;
     PlatformsController* controller = nullptr;
@@ -93,7 +94,7 @@ struct Island {
         bus.Declare<StartDiggingPlatformLayerSignal>();
         bus.Subscribe<PlatformLayerChangedSignal>(this, &Island::Changed);
 
-        world.AddSystem(std::make_unique<engine::PhysicsWorld>(), engine::system_order::Physics);
+        physics = &world.AddSystem(std::make_unique<engine::PhysicsWorld>(), engine::system_order::Physics);
         engine::TweenSystem::Of(world).Reserve(512);
         engine::Scene& scene = world.Scenes().CreateScene("Island");
         pool = scene.CreateRoot("Pool")->AddComponent<ObjectPool>();
@@ -131,9 +132,12 @@ struct Island {
     // the pool: one layer generated and one cleared. The tweens (the colour
     // fades and the real-time switch-offs) are advanced directly, so the 35
     // physics steps a 0.7 s frame would run are not counted as layer work;
-    // BM_IslandFrame measures a frame on its own.
+    // BM_IslandFrame measures a frame on its own. The physics world does sync
+    // once: the new layer's colliders take their place as the next step would
+    // have them do.
     void DigOneLayer() {
         controller->DebugDestructActiveLayer();
+        physics->SyncTransforms();
         engine::TweenSystem::Of(world).Update(0.7f, 0.7f);
     }
 };

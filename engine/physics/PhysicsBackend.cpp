@@ -205,6 +205,26 @@ void PhysicsBackend::AddProxy(ColliderRecord& rec) {
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
 }
 
+void PhysicsBackend::InsertPendingProxies() {
+    if (pendingProxies.empty()) return;
+    // Handlers never run in here, so the list cannot change under the walk.
+    for (ColliderRecord* rec : pendingProxies) {
+        rec->pendingIndex = -1;
+        SyncCollider(*rec, false);
+        AddProxy(*rec);
+    }
+    pendingProxies.clear();
+}
+
+void PhysicsBackend::DropPendingProxy(ColliderRecord& rec) {
+    if (rec.pendingIndex < 0) return;
+    ColliderRecord* last = pendingProxies.back();
+    pendingProxies[size_t(rec.pendingIndex)] = last;
+    last->pendingIndex = rec.pendingIndex;
+    pendingProxies.pop_back();
+    rec.pendingIndex = -1;
+}
+
 void PhysicsBackend::PairWithBodies(btCollisionObject& object) {
     auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
     if (!proxy || !proxy->leaf) return;
@@ -249,6 +269,7 @@ ColliderRecord& PhysicsBackend::TakeRecord() {
     rec->isTrigger = false;
     rec->shapeDirty = true;
     rec->inCompound = false;
+    rec->pendingIndex = -1;
     btCollisionObject& p = rec->proxy;
     p.setWorldTransform(btTransform::getIdentity());
     p.setInterpolationWorldTransform(btTransform::getIdentity());
@@ -275,7 +296,12 @@ void PhysicsBackend::AddCollider(Collider& c) {
 
     rec.body = FindBodyFor(c, nullptr);
     SyncCollider(rec, true);
-    AddProxy(rec);
+    if (rec.body) {
+        AddProxy(rec);
+    } else {
+        rec.pendingIndex = int32_t(pendingProxies.size());
+        pendingProxies.push_back(&rec);
+    }
     if (rec.body) {
         auto& list = rec.body->colliders;
         list.insert(std::upper_bound(list.begin(), list.end(), &rec,
@@ -291,6 +317,7 @@ void PhysicsBackend::RemoveCollider(Collider& c, bool deliverExits) {
     c._record = nullptr;
     c._physics = nullptr;
     BodyRecord* body = rec->body;
+    DropPendingProxy(*rec);
     RemoveProxy(*rec);
     if (body) {
         auto& list = body->colliders;

@@ -54,6 +54,7 @@ struct ColliderRecord : ProxyTag {
     bool isTrigger = false;
     bool shapeDirty = true;
     bool inCompound = false;
+    int32_t pendingIndex = -1; // in PhysicsBackend::pendingProxies: goes into the broadphase at the next sync or query
 
     bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
 };
@@ -152,6 +153,7 @@ struct PhysicsBackend {
     // pooled objects switch colliders on and off all the time, and a record
     // taken from here costs no allocation and usually keeps its shape.
     std::vector<ColliderRecord*> spareRecords;
+    std::vector<ColliderRecord*> pendingProxies; // registered, not yet in the broadphase
     uint64_t nextId = 1;
     int addedSinceOptimize = 0; // proxies added since the broadphase trees were rebuilt
 
@@ -182,6 +184,12 @@ struct PhysicsBackend {
     // Moves a collider to another body (or none); rebuilds the bodies involved.
     void Attach(ColliderRecord& rec, BodyRecord* body, bool rebuildNew);
     void AddProxy(ColliderRecord& rec);
+    // Puts the colliders registered since the last sync into the broadphase,
+    // where they stand now. A pooled object switches on where it was parked and
+    // is moved into place right after: inserting it then would walk the tree
+    // twice. Steps and queries call this first.
+    void InsertPendingProxies();
+    void DropPendingProxy(ColliderRecord& rec);
     // Offers a just-inserted proxy to every body it touches, as the broadphase's
     // tree walk would.
     void PairWithBodies(btCollisionObject& proxy);

@@ -184,6 +184,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     const btVector3 from = ToBt(origin);
     const btVector3 dir = ToBt(direction / len);
     // "Unlimited" stops where the world ends: a huge ray would cost float precision.
+    _backend->InsertPendingProxies();
     const float dist = std::min(maxDistance, _backend->RayReach(from));
     ClosestShapeRay cb({from, dir, dist}, layerMask, includeTriggers);
     _backend->broadphase.rayTest(from, from + dir * dist, cb);
@@ -207,6 +208,7 @@ void PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const
                               std::vector<Collider*>& out) {
     out.clear();
     if (layerMask == 0) return;
+    _backend->InsertPendingProxies();
     const Vec3 half = glm::max(glm::abs(halfExtents), Vec3{1e-4f});
     btBoxShape box(ToBt(half));
     box.setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));

@@ -111,6 +111,7 @@ void PhysicsBackend::SyncAll() {
     colliders.Compact();
     const auto& list = colliders.Items();
     for (size_t i = 0; i < list.size(); ++i) SyncCollider(*list[i], false);
+    InsertPendingProxies();
 }
 
 void PhysicsBackend::Step(float dt) {

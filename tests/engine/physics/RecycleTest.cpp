@@ -179,3 +179,32 @@ TEST_F(PhysicsTest, SwitchingCollidersOnAndOffTakesNoNewMemoryOnceWarm) {
     for (int i = 0; i < 60; ++i) cycle();
     EXPECT_EQ(engine::bullet_memory::SystemBlocks(), before);
 }
+
+TEST_F(PhysicsTest, AColliderSwitchedOnAndMovedBeforeTheStepIsOnlyEverWhereItWasMoved) {
+    // A pooled platform switches on where it was parked and is moved into its
+    // layer at once: nothing may see it at the parking place, and a query
+    // made before the next step already finds it in place.
+    Node* parked = Box("Probe", {30, 0, 0}, Vec3{0.5f});
+    AddBody(parked, true);
+    Node* zone = Box("Zone", {30, 0, 0}, Vec3{2}, 0, true);
+    zone->AddComponent<TriggerLog>(&log, "zone");
+    zone->SetActive(false);
+    Step();
+    zone->SetActive(true);
+    zone->SetPosition({0, 0, 0});
+    const Collider* zoneCollider = zone->GetComponent<BoxCollider>();
+    auto inPlace = physics->Raycast({0, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(inPlace.has_value());
+    EXPECT_EQ(inPlace->collider, zoneCollider);
+    auto atParking = physics->Raycast({30, 10, 0}, {0, -1, 0}); // finds the probe there, not the zone
+    ASSERT_TRUE(atParking.has_value());
+    EXPECT_NE(atParking->collider, zoneCollider);
+    Step(3);
+    EXPECT_TRUE(log.empty()) << log.front();
+    // And it still works as a trigger where it now is.
+    Node* visitor = Box("Visitor", {0, 0, 0}, Vec3{0.5f});
+    AddBody(visitor, true);
+    Step();
+    const std::vector<std::string> expected = {"zone enter Visitor"};
+    EXPECT_EQ(log, expected);
+}
