@@ -544,6 +544,7 @@ void GlRenderBackend::DrawText(const RenderFrame& frame) {
     const Mat4 viewProj = frame.view.projection * frame.view.view;
     glUniformMatrix4fv(_text.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glUniform3fv(_text.Loc("uCameraPos"), 1, &frame.view.cameraPosition.x);
+    glUniform3fv(_text.Loc("uCameraForward"), 1, &frame.view.cameraForward.x);
     glUniform3fv(_text.Loc("uSkyHorizon"), 1, &frame.lighting.skyHorizon.x);
     glUniform2f(_text.Loc("uFog"), frame.lighting.fogStart, frame.lighting.fogEnd);
     glUniform1i(_text.Loc("uTexture"), 0);

@@ -308,13 +308,14 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vView;
+out float vDepth; // fogged as the scene is, by depth along the view
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vView = aPosition - uCameraPos;
+    vDepth = dot(aPosition - uCameraPos, uCameraForward);
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )GLSL";
@@ -322,14 +323,14 @@ void main() {
 const char* const kTextFragment = R"GLSL(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vView;
+in float vDepth;
 uniform sampler2D uTexture;
 uniform vec3 uSkyHorizon;
 uniform vec2 uFog;
 out vec4 oColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    float fog = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     oColor = vec4(mix(c.rgb, uSkyHorizon, fog * fog), c.a);
 }
 )GLSL";
