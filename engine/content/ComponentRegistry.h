@@ -23,7 +23,11 @@ public:
     template <class T> void Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "Register<T> is for components; use RegisterAsset for assets");
         static_assert(std::is_default_constructible_v<T>, "content creates components with their default constructor");
-        AddComponent(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        AddComponent(std::move(name), typeid(T), [] {
+            auto c = std::unique_ptr<Component>(new T());
+            c->SetTicksEveryFrame(Component::TicksEveryFrame<T>());
+            return c;
+        });
     }
     template <class T> void RegisterAsset(std::string name) {
         static_assert(std::is_base_of_v<Asset, T>, "RegisterAsset<T> is for assets; use Register for components");

@@ -295,10 +295,13 @@ void PhysicsBackend::AddCollider(Collider& c) {
     if (rec.isTrigger) triggers.Add(&rec);
 
     rec.body = FindBodyFor(c, nullptr);
-    SyncCollider(rec, true);
     if (rec.body) {
+        SyncCollider(rec, true);
         AddProxy(rec);
     } else {
+        // Shape and pose are taken at the insert (the record is shape-dirty
+        // until then): a pooled object is switched on where the pool keeps it
+        // and only then moved into place, so reading them now would be wasted.
         rec.pendingIndex = int32_t(pendingProxies.size());
         pendingProxies.push_back(&rec);
     }

@@ -22,11 +22,12 @@ enum class EMeshShape : int32_t {
     Plane = 7,       // size.x by size.z, facing +Y, segments per side
     Quad = 8,        // size.x by size.y, facing -Z (towards an unrotated camera)
     BoxShards = 9,   // the box of `size` broken into `pieces` chunks, by `seed`
+    Motes = 10,      // `pieces` flattened beads strewn over size.x by size.z, the largest size.y across, by `seed`
 };
 template <> struct EnumInfo<EMeshShape> {
     static constexpr const char* names[] = {"None", "Box", "BevelledBox", "Cylinder", "Cone",
-                                            "Sphere", "Capsule", "Plane", "Quad", "BoxShards"};
-    static constexpr int32_t values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+                                            "Sphere", "Capsule", "Plane", "Quad", "BoxShards", "Motes"};
+    static constexpr int32_t values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 };
 
 struct MeshDesc {

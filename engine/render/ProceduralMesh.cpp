@@ -71,7 +71,7 @@ void Cylinder(Builder& b, const Vec3& size, int seg, bool cone) {
 
 // Latitude rows from the south pole to the north pole; with `stretch` the two
 // halves are pulled apart by a straight band (a capsule).
-void Sphere(Builder& b, const Vec3& radii, int seg, float stretch) {
+void Sphere(Builder& b, const Vec3& radii, int seg, float stretch, const Vec3& centre = {0, 0, 0}) {
     const int rings = std::max(2, seg / 2);
     struct Row {
         float lat, yOffset;
@@ -89,16 +89,43 @@ void Sphere(Builder& b, const Vec3& radii, int seg, float stretch) {
     }
     auto point = [&](const Row& row, int i) {
         const float lon = 2 * math::Pi * float(i) / float(seg);
-        return Vec3{std::cos(row.lat) * std::cos(lon) * radii.x, std::sin(row.lat) * radii.y + row.yOffset,
-                    std::cos(row.lat) * std::sin(lon) * radii.z};
+        return centre + Vec3{std::cos(row.lat) * std::cos(lon) * radii.x, std::sin(row.lat) * radii.y + row.yOffset,
+                             std::cos(row.lat) * std::sin(lon) * radii.z};
     };
     for (size_t r = 0; r + 1 < rows.size(); ++r)
         for (int i = 0; i < seg; ++i) {
             const Vec3 a = point(rows[r], i), c = point(rows[r], i + 1);
             const Vec3 d = point(rows[r + 1], i + 1), e = point(rows[r + 1], i);
-            b.ConvexTri(a, c, d, {0, 0, 0});
-            b.ConvexTri(a, d, e, {0, 0, 0});
+            b.ConvexTri(a, c, d, centre);
+            b.ConvexTri(a, d, e, centre);
         }
+}
+
+// Beads of 55-100 % of the largest size, 0.6 as tall as wide, their centres on
+// one plane, kept apart so that none hides inside another. One mesh for what
+// would otherwise be a node and a draw per bead.
+void Motes(Builder& b, const Vec3& size, int pieces, int seed, int seg) {
+    Random rng(uint64_t(seed) * 104729u + 31u);
+    struct Bead {
+        Vec3 centre;
+        float radius;
+    };
+    std::vector<Bead> placed;
+    for (int i = 0; i < pieces; ++i) {
+        const float radius = size.y * 0.5f * (0.55f + 0.45f * rng.Value());
+        Vec3 centre{0, 0, 0};
+        // Rejection sampling; a crowded area takes the last try as it is.
+        for (int attempt = 0; attempt < 24; ++attempt) {
+            centre = {(rng.Value() - 0.5f) * std::max(0.0f, size.x - 2 * radius), 0,
+                      (rng.Value() - 0.5f) * std::max(0.0f, size.z - 2 * radius)};
+            bool clear = true;
+            for (const Bead& o : placed)
+                if (glm::length(Vec3{centre.x - o.centre.x, 0, centre.z - o.centre.z}) < (radius + o.radius) * 1.6f) clear = false;
+            if (clear) break;
+        }
+        placed.push_back({centre, radius});
+        Sphere(b, {radius, radius * 0.6f, radius}, seg, 0.0f, centre);
+    }
 }
 
 void Shards(Builder& b, const Vec3& size, int pieces, int seed) {
@@ -170,6 +197,7 @@ MeshData BuildMesh(const MeshDesc& desc) {
         break;
     }
     case EMeshShape::BoxShards: Shards(b, s, std::clamp(desc.pieces, 1, 32), desc.seed); break;
+    case EMeshShape::Motes: Motes(b, s, std::clamp(desc.pieces, 1, 32), desc.seed, seg); break;
     }
     b.mesh.ComputeBounds();
     return std::move(b.mesh);

@@ -5,6 +5,7 @@
 // FixedUpdate/Update, then OnDisable and OnDestroy on the way out.
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -13,6 +14,7 @@ class World;
 class Resolver;
 class FieldVisitor;
 class Collider;
+class ComponentRegistry;
 
 class Component {
 public:
@@ -34,6 +36,15 @@ public:
     void Destroy();
 
     template <class T> T* GetComponent() const;
+
+    // Whether a component of type T has per-frame work: T or a base between it
+    // and Component declares FixedUpdate, Update or LateUpdate. Components
+    // without any (renderers, colliders) stay out of the world's update list.
+    template <class T> static constexpr bool TicksEveryFrame() {
+        using Hook = void (Component::*)();
+        return !std::is_same_v<decltype(&T::FixedUpdate), Hook> || !std::is_same_v<decltype(&T::Update), Hook> ||
+               !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+    }
 
     // Authored fields, read from prefabs and scenes by the content loader.
     virtual void DescribeFields(FieldVisitor&) {}
@@ -57,6 +68,11 @@ public:
 private:
     friend class Node;
     friend class World;
+    friend class ComponentRegistry;
+
+    // Set where the type is still known (Node::AddComponent<T>, the content
+    // registry); a component handed over as a plain Component keeps ticking.
+    void SetTicksEveryFrame(bool ticks) { _ticks = ticks; }
 
     Node* _node = nullptr;
     int32_t _updateIndex = -1; // slot in the world's update list while enabled
@@ -67,6 +83,7 @@ private:
     bool _enabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyed = false;     // Destroy requested or done
+    bool _ticks = true;          // goes into the world's update list while enabled
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/FindFromBothEnds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -14,7 +15,9 @@ Node::Node(std::string name) : _name(std::move(name)) {}
 
 Node::~Node() {
     // Children first, so no component outlives the node it points at.
-    _children.clear();
+    std::vector<Node*> children;
+    children.swap(_children);
+    for (Node* child : children) delete child;
     _components.clear();
 }
 
@@ -69,7 +72,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->_parent = this;
     raw->InvalidateWorld();
-    _children.push_back(std::move(child));
+    _children.push_back(nullptr);
+    _children.back() = child.release();
     raw->SetSceneRecursive(_scene);
     if (_scene && _scene->IsLoaded()) _scene->GetWorld().InjectTree(*raw);
     if (!raw->_subtreeInjected) MarkInjectionStale();
@@ -78,17 +82,12 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::TakeChild(Node* child) {
-    // Pools take their newest child and layers give back their oldest: look
-    // from both ends at once.
-    auto it = _children.end();
-    for (size_t lo = 0, hi = _children.size(); lo < hi;) {
-        if (_children[lo].get() == child) { it = _children.begin() + std::ptrdiff_t(lo); break; }
-        if (_children[--hi].get() == child) { it = _children.begin() + std::ptrdiff_t(hi); break; }
-        ++lo;
-    }
-    if (it == _children.end()) return nullptr;
-    std::unique_ptr<Node> owned = std::move(*it);
-    _children.erase(it);
+    // Pools take their newest child and layers give back their oldest.
+    const size_t at = FindNear(_children.data(), _children.size(), child, _lastTakenAt);
+    if (at == _children.size()) return nullptr;
+    _lastTakenAt = at;
+    std::unique_ptr<Node> owned(_children[at]);
+    _children.erase(_children.begin() + std::ptrdiff_t(at));
     owned->_parent = nullptr;
     return owned;
 }
@@ -130,7 +129,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
 
     if (parent) {
         _parent = parent;
-        parent->_children.push_back(std::move(owned));
+        parent->_children.push_back(nullptr);
+        parent->_children.back() = owned.release();
     } else if (targetScene) {
         targetScene->_roots.push_back(std::move(owned));
     }
@@ -149,19 +149,29 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     RefreshActive();
 }
 
+namespace {
+const Node* Raw(const Node* n) { return n; }
+const Node* Raw(const std::unique_ptr<Node>& n) { return n.get(); }
+
+template <class List> void MoveToEnd(List& list, const Node* node) {
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return Raw(c) == node; });
+    if (it != list.end()) std::rotate(it, it + 1, list.end());
+}
+template <class List> size_t IndexIn(const List& list, const Node* node) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Raw(list[i]) == node) return i;
+    return 0;
+}
+} // namespace
+
 void Node::SetAsLastSibling() {
-    auto& list = _parent ? _parent->_children : (_scene ? _scene->_roots : _children);
-    if (&list == &_children) return;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
-    if (it == list.end()) return;
-    std::rotate(it, it + 1, list.end());
+    if (_parent) MoveToEnd(_parent->_children, this);
+    else if (_scene) MoveToEnd(_scene->_roots, this);
 }
 
 size_t Node::SiblingIndex() const {
-    const auto* list = _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
-    if (!list) return 0;
-    for (size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i].get() == this) return i;
+    if (_parent) return IndexIn(_parent->_children, this);
+    if (_scene) return IndexIn(_scene->_roots, this);
     return 0;
 }
 
@@ -176,7 +186,7 @@ Node* Node::Find(std::string_view path) const {
         if (head == "..") next = current->_parent;
         else
             for (auto& c : current->_children)
-                if (c->_name == head) { next = c.get(); break; }
+                if (c->_name == head) { next = c; break; }
         if (!next) return nullptr;
         current = next;
     }
@@ -249,6 +259,14 @@ void Node::SetLocalPose(const Vec3& p, const Quat& r) {
 
 const Mat4& Node::WorldMatrix() const {
     if (_worldDirty) {
+        // Colliders, meshes and effects often sit exactly on their parent.
+        if (_parent && _localPosition == Vec3(0.0f) && _localRotation == Quat(1, 0, 0, 0) && _localScale == Vec3(1.0f)) {
+            _world = _parent->WorldMatrix();
+            _worldRotation = _parent->_worldRotation;
+            _worldScale = _parent->_worldScale;
+            _worldDirty = false;
+            return _world;
+        }
         const Mat4 local = math::Trs(_localPosition, _localRotation, _localScale);
         if (_parent) {
             _world = _parent->WorldMatrix() * local;

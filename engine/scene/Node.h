@@ -43,8 +43,8 @@ public:
     Scene* GetScene() const { return _scene; }
     World* GetWorld() const;
     size_t ChildCount() const { return _children.size(); }
-    Node* Child(size_t i) const { return _children[i].get(); }
-    const std::vector<std::unique_ptr<Node>>& Children() const { return _children; }
+    Node* Child(size_t i) const { return _children[i]; }
+    const std::vector<Node*>& Children() const { return _children; }
     Node* CreateChild(std::string name = "Node");
     Node* AddChild(std::unique_ptr<Node> child);
     // Moves this node under `parent` (nullptr: to the root of its scene). With
@@ -64,6 +64,7 @@ public:
     // ---- Components -------------------------------------------------------
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->SetTicksEveryFrame(Component::TicksEveryFrame<T>());
         T* raw = c.get();
         AddComponent(std::move(c));
         return raw;
@@ -169,7 +170,9 @@ private:
     // a pooled object switching on or off touches one or two cache lines per node.
     Node* _parent = nullptr;
     Scene* _scene = nullptr;
-    std::vector<std::unique_ptr<Node>> _children;
+    // Owned. Plain pointers so that taking a child out of a long list (a layer
+    // giving back its oldest platform) is one memmove, not a move per sibling.
+    std::vector<Node*> _children;
     std::vector<std::unique_ptr<Component>> _components;
     uint32_t _transformVersion = 0;
     int _layer = 0;
@@ -190,6 +193,7 @@ private:
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable Vec3 _worldScale{1, 1, 1};
     std::string _name;
+    size_t _lastTakenAt = 0; // where TakeChild last found a child: the next is often beside it
 };
 
 template <class T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }

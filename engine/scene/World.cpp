@@ -1,5 +1,7 @@
 #include "engine/scene/World.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -28,35 +30,38 @@ void World::Shutdown() {
     ProcessDestroyQueue();
     // Systems go in reverse order of addition: later ones may use earlier ones.
     while (!_systems.empty()) {
-        _systemLookups.clear();
+        _systemById.clear();
         _systems.pop_back();
     }
-    _systemLookups.clear();
+    _systemById.clear();
 }
 
 // ---- Systems ----------------------------------------------------------------
 
 void World::AddSystemImpl(std::type_index type, std::unique_ptr<WorldSystem> system, int order) {
-    _systemLookups.clear();
+    _systemById.clear();
     _systems.push_back({type, std::move(system), order});
     std::stable_sort(_systems.begin(), _systems.end(),
                      [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
 }
 
-WorldSystem* World::FindSystemImpl(std::type_index type) const {
-    // Looked up on every collider and renderer switch-on, often for a system
-    // the world does not have: remember each answer, so the type names are
-    // compared once per type rather than once per system per call.
-    const char* name = type.name();
-    for (auto& [key, system] : _systemLookups)
-        if (key == name) return system;
+// Any address that no system can have.
+WorldSystem* const World::kUnknownSystem = reinterpret_cast<WorldSystem*>(alignof(WorldSystem));
+
+uint32_t World::NextSystemTypeId() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+WorldSystem* World::FindSystemImpl(std::type_index type, uint32_t id) const {
     WorldSystem* found = nullptr;
     for (auto& e : _systems)
         if (e.type == type) {
             found = e.system.get();
             break;
         }
-    _systemLookups.emplace_back(name, found);
+    if (id >= _systemById.size()) _systemById.resize(id + 1, kUnknownSystem);
+    _systemById[id] = found;
     return found;
 }
 
@@ -180,9 +185,11 @@ void World::EnableComponent(Component& c) {
     c._enabledCalled = true;
     // Pooled objects switch on and off many times between frames (a whole
     // layer of platforms at once): reuse the holes they leave rather than grow.
-    if (_updatablesHaveHoles && _updatables.size() == _updatables.capacity()) CompactUpdateList();
-    c._updateIndex = int32_t(_updatables.size());
-    _updatables.push_back(&c);
+    if (c._ticks) {
+        if (_updatablesHaveHoles && _updatables.size() == _updatables.capacity()) CompactUpdateList();
+        c._updateIndex = int32_t(_updatables.size());
+        _updatables.push_back(&c);
+    }
     if (!c._started && c._startIndex < 0) {
         c._startIndex = int32_t(_pendingStart.size());
         _pendingStart.push_back(&c);

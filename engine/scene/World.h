@@ -74,7 +74,11 @@ public:
         return ref;
     }
     template <class T> T* FindSystem() const {
-        return static_cast<T*>(FindSystemImpl(std::type_index(typeid(T))));
+        // Looked up on every collider and renderer switch-on: answered from a
+        // table by a number each system type draws once per run.
+        static const uint32_t id = NextSystemTypeId();
+        if (id < _systemById.size() && _systemById[id] != kUnknownSystem) return static_cast<T*>(_systemById[id]);
+        return static_cast<T*>(FindSystemImpl(std::type_index(typeid(T)), id));
     }
     template <class T> T& GetSystem() const {
         T* s = FindSystem<T>();
@@ -102,7 +106,9 @@ private:
         int order;
     };
     void AddSystemImpl(std::type_index type, std::unique_ptr<WorldSystem> system, int order);
-    WorldSystem* FindSystemImpl(std::type_index type) const;
+    WorldSystem* FindSystemImpl(std::type_index type, uint32_t id) const;
+    static uint32_t NextSystemTypeId();
+    static WorldSystem* const kUnknownSystem;
     [[noreturn]] static void MissingSystem(const char* name);
 
     // Lifecycle plumbing used by Node and Component.
@@ -126,11 +132,11 @@ private:
     SceneManager _scenes;
     Resolver* _resolver = nullptr;
     std::vector<SystemEntry> _systems;
-    // Answers of FindSystem by type name (null for "none"); components look
-    // systems up on every switch-on. Cleared whenever the list changes.
-    mutable std::vector<std::pair<const char*, WorldSystem*>> _systemLookups;
+    // Answers of FindSystem by system type number (null for "none",
+    // kUnknownSystem for "not asked yet"). Forgotten whenever the list changes.
+    mutable std::vector<WorldSystem*> _systemById;
 
-    std::vector<Component*> _updatables;   // enabled components; null slots compacted after a phase
+    std::vector<Component*> _updatables;   // enabled components with per-frame hooks; null slots compacted after a phase
     std::vector<Component*> _pendingStart; // enabled but not yet started
     std::vector<Node*> _destroyNodes;
     std::vector<Component*> _destroyComponents;

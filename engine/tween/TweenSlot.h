@@ -34,7 +34,10 @@ struct SequenceEntry {
     float start;
 };
 
-struct TweenSlot {
+// Everything of a slot that a fresh tween starts from, copied in one go when a
+// slot is reused (the callbacks were dropped when it died, the buffers below
+// keep their capacity).
+struct TweenSlotState {
     uint32_t generation = 1;
     bool alive = false;
     bool started = false; // start values captured
@@ -58,8 +61,12 @@ struct TweenSlot {
     Vec4 from{0}, to{0};
     Quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
     Vec3 byEuler{0};
-    Spline path;
     EPathSpace space = EPathSpace::World;
+    float lastStart = 0; // where Join places the next entry
+};
+
+struct TweenSlot : TweenSlotState {
+    Spline path;
 
     std::function<void(float)> onFloat;
     std::function<void(const Vec3&)> onVector;
@@ -67,7 +74,6 @@ struct TweenSlot {
     std::function<void()> onUpdate, onStep, onComplete;
 
     std::vector<SequenceEntry> children;
-    float lastStart = 0; // where Join places the next entry
 };
 
 } // namespace engine

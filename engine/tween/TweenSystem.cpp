@@ -46,14 +46,11 @@ uint32_t TweenSystem::Allocate(ETweenKind kind, float duration) {
     }
     TweenSlot& s = At(index);
     const uint32_t generation = s.generation;
-    // Keep the grown buffers of the previous occupant: reuse allocates nothing.
-    Spline path = std::move(s.path);
-    std::vector<SequenceEntry> children = std::move(s.children);
-    children.clear();
-    s = TweenSlot();
+    // The callbacks went when the previous occupant died (Cleanup); the path
+    // and the entries keep their grown buffers, so reuse allocates nothing.
+    static_cast<TweenSlotState&>(s) = TweenSlotState();
+    s.children.clear();
     s.generation = generation;
-    s.path = std::move(path);
-    s.children = std::move(children);
     s.alive = true;
     s.kind = kind;
     s.duration = std::max(0.0f, duration);

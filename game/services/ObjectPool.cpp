@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/FindFromBothEnds.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Node.h"
 
@@ -10,21 +11,13 @@ namespace game {
 
 namespace {
 // Free lists are taken from their end, and used objects tend to come back
-// oldest first (a layer of platforms): look from both ends at once. A member
-// is in a list at most once.
-bool RemoveMember(std::vector<PooledComponent*>& list, PooledComponent* member) {
-    for (size_t lo = 0, hi = list.size(); lo < hi;) {
-        if (list[--hi] == member) {
-            list.erase(list.begin() + std::ptrdiff_t(hi));
-            return true;
-        }
-        if (lo < hi && list[lo] == member) {
-            list.erase(list.begin() + std::ptrdiff_t(lo));
-            return true;
-        }
-        ++lo;
-    }
-    return false;
+// oldest first (a layer of platforms). A member is in a list at most once.
+bool RemoveMember(ObjectPool::MemberList& list, PooledComponent* member) {
+    const size_t at = engine::FindNear(list.data(), list.size(), member, list.lastRemovedAt);
+    if (at == list.size()) return false;
+    list.erase(list.begin() + std::ptrdiff_t(at));
+    list.lastRemovedAt = at;
+    return true;
 }
 } // namespace
 

@@ -87,8 +87,14 @@ public:
     size_t FreeCount(const engine::Prefab& proto) const { return CountIn(_pools, proto); }
     size_t UsedCount(const engine::Prefab& proto) const { return CountIn(_used, proto); }
 
+    // A free or used list, and where its last member was taken out: a layer
+    // gives its platforms back in the order, or the reverse order, it took them.
+    struct MemberList : std::vector<PooledComponent*> {
+        size_t lastRemovedAt = 0;
+    };
+
 private:
-    using Lists = std::unordered_map<const engine::Prefab*, std::vector<PooledComponent*>>;
+    using Lists = std::unordered_map<const engine::Prefab*, MemberList>;
 
     engine::Node* CreateCopy(const engine::Prefab& proto, engine::Node* parent);
     void Recycle(PooledComponent& member, engine::Node* parent);

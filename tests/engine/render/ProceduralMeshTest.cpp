@@ -44,3 +44,27 @@ TEST(ProceduralMesh, ShardsStayInsideTheBoxAndDependOnTheSeed) {
     d.seed = 4;
     EXPECT_NE(BuildMesh(d).vertices[0].position, a.vertices[0].position);
 }
+
+TEST(ProceduralMesh, MotesLieInsideTheirAreaApartFromEachOther) {
+    MeshDesc d{EMeshShape::Motes, {1, 0.16f, 1}, 6, 5, 2};
+    const MeshData m = BuildMesh(d);
+    MeshDesc one{EMeshShape::Sphere, {0.1f, 0.06f, 0.1f}, 6};
+    ASSERT_EQ(m.vertices.size(), 5 * BuildMesh(one).vertices.size());
+    EXPECT_GE(m.boundsMin.x, -0.5f);
+    EXPECT_LE(m.boundsMax.z, 0.5f);
+    EXPECT_LE(m.boundsMax.y - m.boundsMin.y, 0.16f * 0.6f + 1e-5f);
+    // Wound outwards from each bead's own centre: the caps face up and down.
+    size_t top = 0, bottom = 0;
+    for (auto& v : m.vertices) {
+        if (v.position.y > 0.7f * m.boundsMax.y) {
+            ++top;
+            EXPECT_GT(v.normal.y, 0.0f);
+        }
+        if (v.position.y < 0.7f * m.boundsMin.y) {
+            ++bottom;
+            EXPECT_LT(v.normal.y, 0.0f);
+        }
+    }
+    EXPECT_GT(top, 0u);
+    EXPECT_GT(bottom, 0u);
+}
