@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,35 @@ struct Counter : Component {
     void LateUpdate() override { ++late; }
 };
 
+// No frame hooks of its own: kept out of the update list, but still started.
+struct StartOnly : Component {
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+// Inherits its frame hooks: still ticks.
+struct LateCounter : Counter {};
+
 } // namespace
+
+TEST(Lifecycle, ComponentsWithoutFrameHooksStartAndOthersTickThroughBases) {
+    static_assert(!Component::TicksEveryFrame<StartOnly>());
+    static_assert(Component::TicksEveryFrame<LateCounter>());
+    World world;
+    Scene& scene = world.Scenes().CreateScene("Test");
+    Node* n = scene.CreateRoot("A");
+    auto* quiet = n->AddComponent<StartOnly>();
+    auto* inherited = n->AddComponent<LateCounter>();
+    // A component handed over untyped may tick: it stays in the list.
+    auto* untyped = static_cast<Counter*>(n->AddComponent(std::unique_ptr<Component>(new Counter())));
+    world.Frame(1.0f / 60.0f);
+    n->SetActive(false);
+    n->SetActive(true);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(quiet->starts, 1);
+    EXPECT_EQ(inherited->updates, 2);
+    EXPECT_EQ(inherited->late, 2);
+    EXPECT_EQ(untyped->updates, 2);
+}
 
 TEST(Lifecycle, OrderFromCreationToDestruction) {
     std::vector<std::string> log;
