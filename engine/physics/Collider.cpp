@@ -15,6 +15,7 @@ Collider::~Collider() {
     // Normally OnDisable has unregistered us; this covers a world torn down oddly.
     // A half-destroyed collider cannot be handed to exit handlers.
     if (_physics) _physics->RemoveCollider(*this, false);
+    if (_parkedIn) _parkedIn->ReleaseParked(*this);
 }
 
 void Collider::OnEnable() {

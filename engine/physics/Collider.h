@@ -54,6 +54,10 @@ private:
     bool _isTrigger = false;
     PhysicsWorld* _physics = nullptr; // set while registered
     ColliderRecord* _record = nullptr;
+    // While switched off: the record its world keeps for it, Bullet object
+    // still in the broadphase but out of every query and pair.
+    PhysicsWorld* _parkedIn = nullptr;
+    ColliderRecord* _parked = nullptr;
 };
 
 } // namespace engine

@@ -23,12 +23,6 @@ namespace {
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
-// Up to this many bodies, waking around a spot asks each body instead of the
-// tree, and finding a collider's body compares nodes before casting components.
-constexpr size_t kWakeByListBodies = 64;
-// How far a broadphase leaf may reach beyond its object's bounds (Bullet's
-// margin on moved leaves, on both sides).
-const btVector3 kLeafSlack(0.1f, 0.1f, 0.1f);
 
 const ProxyTag* TagOf(const btCollisionObject* o) { return static_cast<const ProxyTag*>(o->getUserPointer()); }
 
@@ -104,6 +98,12 @@ PhysicsBackend::~PhysicsBackend() {
         if (c->proxy.getBroadphaseHandle()) world.removeCollisionObject(&c->proxy);
         c->collider->_physics = nullptr;
         c->collider->_record = nullptr;
+    }
+    for (auto& rec : records) {
+        if (rec->kind != EProxyKind::Parked) continue;
+        if (rec->proxy.getBroadphaseHandle()) world.removeCollisionObject(&rec->proxy);
+        rec->collider->_parkedIn = nullptr;
+        rec->collider->_parked = nullptr;
     }
 }
 
@@ -183,11 +183,17 @@ void PhysicsBackend::WakeAround(const btCollisionObject& object) {
     WakeAround(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax);
 }
 
-void PhysicsBackend::AddProxy(ColliderRecord& rec) {
-    if (rec.proxy.getBroadphaseHandle()) return;
+namespace {
+int ProxyFlags(const ColliderRecord& rec) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (!rec.IsStaticSolid()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    rec.proxy.setCollisionFlags(flags);
+    return flags;
+}
+} // namespace
+
+void PhysicsBackend::AddProxy(ColliderRecord& rec) {
+    if (rec.proxy.getBroadphaseHandle()) return;
+    rec.proxy.setCollisionFlags(ProxyFlags(rec));
     // Asleep as far as Bullet is concerned: the sync refreshes the bounds when the node moves.
     rec.proxy.forceActivationState(ISLAND_SLEEPING);
     // A proxy only ever pairs with bodies (the filter turns down proxy with
@@ -211,9 +217,87 @@ void PhysicsBackend::InsertPendingProxies() {
     for (ColliderRecord* rec : pendingProxies) {
         rec->pendingIndex = -1;
         SyncCollider(*rec, false);
-        AddProxy(*rec);
+        if (!rec->proxy.getBroadphaseHandle()) {
+            AddProxy(*rec);
+            continue;
+        }
+        // Back from the parking: already moved into place by the sync, and
+        // now offered to the bodies around it as a new proxy would be.
+        if (rec->IsStaticSolid()) {
+            PairWithBodies(rec->proxy);
+            WakeAround(rec->proxy);
+        }
     }
     pendingProxies.clear();
+}
+
+void PhysicsBackend::UpdateProxyBounds(ColliderRecord& rec) {
+    // Only a static solid proxy ever pairs (with bodies, see DynamicsPairFilter):
+    // the broadphase's walk of both trees is spared for every other one, and a
+    // static solid is paired by hand while the bodies are few.
+    const bool pairs = rec.IsStaticSolid();
+    const bool byList = bodies.size() <= kWakeByListBodies;
+    const bool wasDeferred = broadphase.m_deferedcollide;
+    if (!pairs || byList) broadphase.m_deferedcollide = true;
+    world.updateSingleAabb(&rec.proxy);
+    broadphase.m_deferedcollide = wasDeferred;
+    if (pairs && byList && !wasDeferred) PairWithBodies(rec.proxy);
+}
+
+bool PhysicsBackend::HasTriggerContacts(const ColliderRecord& rec) const {
+    for (const TriggerPair& p : pairs)
+        if (p.a == &rec || p.b == &rec) return true;
+    for (const PendingExit& e : pendingExits)
+        if (e.a == &rec || e.b == &rec) return true;
+    return false;
+}
+
+void PhysicsBackend::ParkProxy(ColliderRecord& rec) {
+    // Bodies resting on removed ground must fall, even when asleep.
+    if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+    rec.kind = EProxyKind::Parked;
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(rec.proxy.getBroadphaseHandle(),
+                                                                                &dispatcher);
+}
+
+bool PhysicsBackend::Unpark(Collider& c) {
+    ColliderRecord* rec = c._parked;
+    if (!rec) return false;
+    if (c._parkedIn != &owner) {
+        c._parkedIn->ReleaseParked(c);
+        return false;
+    }
+    // Under a body now, or too many bodies to pair by hand: join afresh.
+    if (bodies.size() > kWakeByListBodies || FindBodyFor(c, nullptr)) {
+        ReleaseParked(c);
+        return false;
+    }
+    c._parked = nullptr;
+    c._parkedIn = nullptr;
+    rec->kind = EProxyKind::Collider;
+    rec->id = nextId++;
+    rec->isTrigger = c.IsTrigger();
+    rec->layer = c.GetNode().Layer();
+    rec->shapeDirty = true; // shape, pose and layer are read at the next sync
+    rec->proxy.setCollisionFlags(ProxyFlags(*rec));
+    c._record = rec;
+    c._physics = &owner;
+    colliders.Add(rec);
+    if (rec->isTrigger) triggers.Add(rec);
+    rec->pendingIndex = int32_t(pendingProxies.size());
+    pendingProxies.push_back(rec);
+    return true;
+}
+
+void PhysicsBackend::ReleaseParked(Collider& c) {
+    ColliderRecord* rec = c._parked;
+    c._parked = nullptr;
+    c._parkedIn = nullptr;
+    if (!rec) return;
+    if (rec->proxy.getBroadphaseHandle()) world.removeCollisionObject(&rec->proxy);
+    rec->kind = EProxyKind::Collider;
+    rec->collider = nullptr;
+    spareRecords.push_back(rec);
 }
 
 void PhysicsBackend::DropPendingProxy(ColliderRecord& rec) {
@@ -258,6 +342,7 @@ ColliderRecord& PhysicsBackend::TakeRecord() {
     }
     ColliderRecord* rec = spareRecords.back();
     spareRecords.pop_back();
+    rec->kind = EProxyKind::Collider;
     // Back to a fresh record's state; the shape and its dimensions stay, so the
     // sync keeps the shape when the new collider has the same kind and size.
     rec->collider = nullptr;
@@ -283,6 +368,7 @@ ColliderRecord& PhysicsBackend::TakeRecord() {
 
 void PhysicsBackend::AddCollider(Collider& c) {
     if (c._record) return;
+    if (Unpark(c)) return;
     ColliderRecord& rec = TakeRecord();
     rec.collider = &c;
     rec.id = nextId++;
@@ -321,6 +407,16 @@ void PhysicsBackend::RemoveCollider(Collider& c, bool deliverExits) {
     c._physics = nullptr;
     BodyRecord* body = rec->body;
     DropPendingProxy(*rec);
+    const bool park = deliverExits && !body && rec->proxy.getBroadphaseHandle() &&
+                      bodies.size() <= kWakeByListBodies && !HasTriggerContacts(*rec);
+    if (park) {
+        ParkProxy(*rec);
+        if (rec->isTrigger) triggers.Remove(rec);
+        colliders.Remove(rec);
+        c._parked = rec;
+        c._parkedIn = &owner;
+        return;
+    }
     RemoveProxy(*rec);
     if (body) {
         auto& list = body->colliders;

@@ -32,8 +32,19 @@ class Node;
 class PhysicsWorld;
 struct BodyRecord;
 
+// Up to this many bodies, whatever concerns the bodies near a static proxy
+// (waking them, pairing them, a static trigger's contacts) asks each body
+// instead of walking the broadphase tree, which is mostly static proxies; and
+// finding a collider's body compares nodes before casting components.
+constexpr size_t kWakeByListBodies = 64;
+// How far a broadphase leaf may reach beyond its object's bounds (Bullet's
+// margin on moved leaves, on both sides).
+inline const btVector3 kLeafSlack(0.1f, 0.1f, 0.1f);
+
 // First member of every object's user pointer target, so filters can tell them apart.
-enum class EProxyKind : int32_t { Collider = 0, Body = 1, Query = 2 };
+// A parked record's proxy stays in the broadphase while its collider is off:
+// every filter and query passes over anything but Collider and Body.
+enum class EProxyKind : int32_t { Collider = 0, Body = 1, Query = 2, Parked = 3 };
 struct ProxyTag {
     EProxyKind kind;
 };
@@ -176,6 +187,15 @@ struct PhysicsBackend {
     void AddCollider(Collider& c);
     // `deliverExits` is false when the collider is being deleted and cannot be handed out.
     void RemoveCollider(Collider& c, bool deliverExits = true);
+    // A static collider (no body) switched off keeps its record and Bullet
+    // object, parked in the broadphase: switched on again it only moves its
+    // leaf, where a new one would be made and inserted. Parked only when the
+    // world has few bodies (they are paired by hand) and the collider has no
+    // trigger contacts (no handler runs while it is put away).
+    bool Unpark(Collider& c);
+    void ParkProxy(ColliderRecord& rec);
+    void ReleaseParked(Collider& c);
+    bool HasTriggerContacts(const ColliderRecord& rec) const;
     void ColliderChanged(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
@@ -194,6 +214,8 @@ struct PhysicsBackend {
     // tree walk would.
     void PairWithBodies(btCollisionObject& proxy);
     void RemoveProxy(ColliderRecord& rec);
+    // Refits a moved proxy's leaf; a static solid is offered to the bodies it now touches.
+    void UpdateProxyBounds(ColliderRecord& rec);
     void RebuildBody(BodyRecord& body);
     void ApplyBodyProperties(BodyRecord& body);
     void ReaddAllBodies();

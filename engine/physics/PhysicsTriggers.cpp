@@ -73,11 +73,23 @@ void PhysicsBackend::FindTriggerContacts() {
     cb.backend = this;
     cb.out = &found;
     triggers.Compact();
+    const bool fewBodies = bodies.size() <= kWakeByListBodies;
     for (ColliderRecord* t : triggers.Items()) {
         const btBroadphaseProxy* handle = t->proxy.getBroadphaseHandle();
         if (!handle) continue;
         cb.self = t;
-        broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, cb);
+        if (t->body || !fewBodies) {
+            broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, cb);
+            continue;
+        }
+        // A static trigger only meets colliders of bodies: a layer of them
+        // would otherwise each walk a tree full of one another.
+        const btVector3 lo = handle->m_aabbMin - kLeafSlack, hi = handle->m_aabbMax + kLeafSlack;
+        for (auto& b : bodies)
+            for (ColliderRecord* other : b->colliders)
+                if (const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
+                    h && TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax))
+                    cb.process(h);
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end(), SamePair), found.end());

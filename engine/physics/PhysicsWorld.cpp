@@ -61,6 +61,7 @@ size_t PhysicsWorld::TriggerContactCount() const { return _backend->pairs.size()
 
 void PhysicsWorld::AddCollider(Collider& c) { _backend->AddCollider(c); }
 void PhysicsWorld::RemoveCollider(Collider& c, bool deliverExits) { _backend->RemoveCollider(c, deliverExits); }
+void PhysicsWorld::ReleaseParked(Collider& c) { _backend->ReleaseParked(c); }
 void PhysicsWorld::ColliderChanged(Collider& c) { _backend->ColliderChanged(c); }
 void PhysicsWorld::ColliderShapeChanged(Collider& c) {
     if (c._record) {

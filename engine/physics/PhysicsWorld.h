@@ -75,9 +75,11 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend struct PhysicsBackend;
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider, bool deliverExits = true);
+    void ReleaseParked(Collider& collider); // the collider goes, or joins another world
     void ColliderChanged(Collider& collider); // trigger flag
     void ColliderShapeChanged(Collider& collider);
     void AddBody(Rigidbody& body);

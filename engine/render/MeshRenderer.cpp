@@ -14,6 +14,9 @@ MeshRenderer::~MeshRenderer() {
 }
 
 void MeshRenderer::DescribeFields(FieldVisitor& f) {
+    // Slots set from code carry their asset only (see SetSharedMaterial): name it for the visitor.
+    for (auto& m : _materials)
+        if (m.asset && m.key != m.asset->Key()) m.key = m.asset->Key();
     f("mesh", mesh);
     f("materials", _materials);
     f("castShadows", castShadows);
@@ -34,9 +37,9 @@ const Material* MeshRenderer::SharedMaterial(size_t slot) const {
 void MeshRenderer::SetSharedMaterial(const Material* material, size_t slot) {
     if (slot >= _materials.size()) _materials.resize(slot + 1);
     _materials[slot].asset = material;
-    // Assigned in place: the slot's string keeps its capacity, so swapping looks allocates nothing.
-    if (material) _materials[slot].key = material->Key();
-    else _materials[slot].key.clear();
+    // Looks are swapped many times a second (a layer of platforms at once): the
+    // key is only read when the fields are visited, which names it then.
+    if (!material) _materials[slot].key.clear();
     // A new shared material replaces the slot's own copy, as assigning one does in editors.
     if (slot < _instances.size()) _instances[slot].reset();
 }

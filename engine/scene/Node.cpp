@@ -41,6 +41,11 @@ void Node::RefreshActive() {
     const bool now = _activeSelf && !_destroyRequested && ParentActive();
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    // Every component and child below is its own allocation, and a pooled
+    // object switching on or off visits them all: ask for them together
+    // rather than one miss after another.
+    for (auto& c : _components) __builtin_prefetch(c.get());
+    for (Node* child : _children) __builtin_prefetch(child);
     World* world = GetWorld();
     // Hooks may add components or children: walk by index and re-check sizes.
     if (world) {

@@ -208,3 +208,74 @@ TEST_F(PhysicsTest, AColliderSwitchedOnAndMovedBeforeTheStepIsOnlyEverWhereItWas
     const std::vector<std::string> expected = {"zone enter Visitor"};
     EXPECT_EQ(log, expected);
 }
+
+TEST_F(PhysicsTest, ASwitchedOffColliderIsOutOfQueriesTriggersAndContactsWhereverItWaits) {
+    // A platform's floor and trigger switched off stay where they were while
+    // their object waits in the pool; a body's trigger passing there, a ray,
+    // an overlap and a falling crate must all go through as if nothing were there.
+    Node* floor = Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+    Node* zone = Box("Zone", {0, 2, 0}, Vec3{1}, 0, true);
+    zone->AddComponent<TriggerLog>(&log, "zone");
+    Step();
+    floor->SetActive(false);
+    zone->SetActive(false);
+    Node* probe = Box("Probe", {0, 2, 0}, Vec3{0.5f}, 0, true);
+    probe->AddComponent<TriggerLog>(&log, "probe");
+    AddBody(probe, true);
+    Node* crate = Box("Crate", {1, 0.6f, 1});
+    AddBody(crate);
+    Step(30);
+    EXPECT_TRUE(log.empty()) << log.front();
+    // Beside the probe and the crate, over the floor's place.
+    EXPECT_FALSE(physics->Raycast({-1.5f, 10, -1.5f}, {0, -1, 0}, kUnlimitedDistance, kAllLayers, true).has_value());
+    EXPECT_TRUE(physics->OverlapBox({-1.5f, -0.5f, -1.5f}, Vec3{0.4f}, Quat(1, 0, 0, 0)).empty());
+    EXPECT_LT(crate->Position().y, -1.0f) << "the crate rests on a floor that is switched off";
+    EXPECT_EQ(physics->ColliderCount(), 2u);
+}
+
+TEST_F(PhysicsTest, AFloorSwitchedBackOnUnderRestingBodiesHoldsThemAtOnce) {
+    // The same floor, switched off and on within a frame, or off for a while
+    // and back on a little lower: the bodies over it stand on it from the
+    // first step after, however many there are.
+    for (int count : {3, 80})
+        for (bool lower : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << (lower ? " lower" : " same frame"));
+            PhysicsScene s;
+            Node* ground = s.Ground(0);
+            const std::vector<Node*> crates = CratesOnTheGround(s, count);
+            s.Step(20);
+            ground->SetActive(false);
+            if (lower) {
+                s.Step(8); // falling
+                ground->SetPosition(ground->Position() - Vec3{0, 2, 0});
+            }
+            ground->SetActive(true);
+            s.Step(90);
+            for (Node* crate : crates) EXPECT_NEAR(crate->Position().y, lower ? -1.5f : 0.5f, 0.01f);
+        }
+}
+
+TEST_F(PhysicsTest, ASwitchedOffColliderMayOutliveItsWorld) {
+    // Detached while switched off (tools and pools hand nodes over like this),
+    // then its world goes first: deleting it afterwards touches nothing of it.
+    std::unique_ptr<Node> kept;
+    {
+        PhysicsScene s;
+        Node* n = s.Box("Kept", {0, 0, 0});
+        s.Step();
+        kept = n->Detach();
+        ASSERT_NE(kept, nullptr);
+        s.Step();
+    }
+    kept.reset();
+    // And destroyed while switched off, inside its world.
+    Node* gone = Box("Gone", {0, 0, 0});
+    Step();
+    gone->SetActive(false);
+    gone->Destroy();
+    Step();
+    EXPECT_FALSE(physics->Raycast({0, 10, 0}, {0, -1, 0}).has_value());
+    Box("Next", {5, 0, 0});
+    Step();
+    EXPECT_EQ(physics->ColliderCount(), 1u);
+}
