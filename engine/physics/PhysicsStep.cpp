@@ -110,13 +110,7 @@ void PhysicsBackend::SyncAll() {
     for (size_t i = 0; i < bodies.size(); ++i) SyncBodyFromNode(*bodies[i]);
     colliders.Compact();
     const auto& list = colliders.Items();
-    for (size_t i = 0; i < list.size(); ++i) {
-        // Most records have not moved and are left after a look at their node:
-        // fetch the next ones while this one is read.
-        if (i + 8 < list.size()) __builtin_prefetch(list[i + 8]);
-        if (i + 4 < list.size() && list[i + 4]) __builtin_prefetch(list[i + 4]->collider);
-        if (list[i]) SyncCollider(*list[i], false);
-    }
+    for (size_t i = 0; i < list.size(); ++i) SyncCollider(*list[i], false);
     InsertPendingProxies();
 }
 

@@ -41,11 +41,6 @@ void Node::RefreshActive() {
     const bool now = _activeSelf && !_destroyRequested && ParentActive();
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
-    // Every component and child below is its own allocation, and a pooled
-    // object switching on or off visits them all: ask for them together
-    // rather than one miss after another.
-    for (auto& c : _components) __builtin_prefetch(c.get());
-    for (Node* child : _children) __builtin_prefetch(child);
     World* world = GetWorld();
     // Hooks may add components or children: walk by index and re-check sizes.
     if (world) {
@@ -122,9 +117,15 @@ std::unique_ptr<Node> Node::Detach() {
 void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent == _parent && (parent || _scene)) return;
     if (parent && (parent == this || parent->IsDescendantOf(this))) return;
-    const Vec3 worldPos = Position();
-    const Quat worldRot = Rotation();
-    const Vec3 worldScale = LossyScale();
+    // Between two parents with the same frame (pools and containers at the
+    // origin) the world pose is kept by keeping the local one, exactly.
+    static const Mat4 kRootFrame(1.0f);
+    const Mat4& fromFrame = _parent ? _parent->WorldMatrix() : kRootFrame;
+    const Mat4& toFrame = parent ? parent->WorldMatrix() : kRootFrame;
+    keepWorld = keepWorld && fromFrame != toFrame;
+    const Vec3 worldPos = keepWorld ? Position() : Vec3{};
+    const Quat worldRot = keepWorld ? Rotation() : Quat{};
+    const Vec3 worldScale = keepWorld ? LossyScale() : Vec3{};
     Scene* targetScene = parent ? parent->_scene : _scene;
 
     std::unique_ptr<Node> owned;

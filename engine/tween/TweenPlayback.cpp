@@ -25,8 +25,6 @@ void TweenSystem::Step(bool fixed, float scaledDelta, float unscaledDelta) {
     const size_t n = _live.size();
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = _live[k];
-        // Slots are large and their tweens' targets scattered: fetch ahead.
-        if (k + 4 < n) __builtin_prefetch(&At(_live[k + 4]));
         const TweenSlot& s = At(i);
         if (!s.alive || s.parent >= 0 || s.paused || s.fixedUpdate != fixed) continue;
         Advance(i, s.timeMode == ETimeMode::Real ? unscaledDelta : scaledDelta);
