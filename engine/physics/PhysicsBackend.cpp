@@ -107,12 +107,11 @@ PhysicsBackend::~PhysicsBackend() {
     }
 }
 
-void RecordList::Remove(const ColliderRecord* rec) {
-    auto it = std::lower_bound(_ids.begin(), _ids.end(), rec->id);
-    if (it == _ids.end() || *it != rec->id) return;
-    ColliderRecord*& slot = _items[size_t(it - _ids.begin())];
-    if (slot != rec) return;
-    slot = nullptr;
+void RecordList::Remove(ColliderRecord* rec) {
+    const int32_t at = rec->listIndex[_which];
+    if (at < 0 || size_t(at) >= _items.size() || _items[size_t(at)] != rec) return;
+    _items[size_t(at)] = nullptr;
+    rec->listIndex[_which] = -1;
     ++_holes;
     if (_holes > 64 && _holes * 2 > _items.size()) Compact();
 }
@@ -128,6 +127,7 @@ void RecordList::Compact() {
     for (size_t i = 0; i < _items.size(); ++i) {
         if (!_items[i]) continue;
         _items[out] = _items[i];
+        _items[out]->listIndex[_which] = int32_t(out);
         _ids[out] = _ids[i];
         ++out;
     }

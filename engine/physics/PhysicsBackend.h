@@ -66,6 +66,7 @@ struct ColliderRecord : ProxyTag {
     bool shapeDirty = true;
     bool inCompound = false;
     int32_t pendingIndex = -1; // in PhysicsBackend::pendingProxies: goes into the broadphase at the next sync or query
+    int32_t listIndex[2] = {-1, -1}; // slots in the registered and trigger RecordLists
 
     bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
 };
@@ -111,11 +112,14 @@ struct TriggerPair {
 // the list whole.
 class RecordList {
 public:
+    // `which`: the record's listIndex slot this list keeps.
+    explicit RecordList(int which) : _which(which) {}
     void Add(ColliderRecord* rec) {
+        rec->listIndex[_which] = int32_t(_items.size());
         _items.push_back(rec);
         _ids.push_back(rec->id);
     }
-    void Remove(const ColliderRecord* rec);
+    void Remove(ColliderRecord* rec);
     ColliderRecord* Find(uint64_t id) const;
     // Drops the holes; call only while nobody walks the list.
     void Compact();
@@ -127,6 +131,7 @@ private:
     std::vector<ColliderRecord*> _items; // null where a record was removed
     std::vector<uint64_t> _ids;          // ids of _items, holes included: sorted
     size_t _holes = 0;
+    int _which;
 };
 
 // Decides which broadphase pairs reach contact dynamics (never trigger tests).
@@ -157,8 +162,8 @@ struct PhysicsBackend {
 
     // Every collider record made by this world, registered or spare.
     std::vector<std::unique_ptr<ColliderRecord>> records;
-    RecordList colliders;                                    // registered
-    RecordList triggers;                                     // registered triggers
+    RecordList colliders{0};                                 // registered
+    RecordList triggers{1};                                  // registered triggers
     std::vector<std::unique_ptr<BodyRecord>> bodies;         // id order
     // Records of unregistered colliders, kept with their Bullet object and shape:
     // pooled objects switch colliders on and off all the time, and a record
