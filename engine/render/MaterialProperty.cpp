@@ -32,8 +32,11 @@ void MaterialPropertyBlock::Set(int id, const Vec4& v) {
             e.value = v;
             return;
         }
-    _entries.push_back({id, v});
+    Add(id, v);
 }
+
+// Out of line: setting an entry the block has (a fade, every frame) stays a few instructions.
+void MaterialPropertyBlock::Add(int id, const Vec4& v) { _entries.push_back({id, v}); }
 
 const MaterialPropertyBlock::Entry* MaterialPropertyBlock::Find(int id) const {
     for (auto& e : _entries)

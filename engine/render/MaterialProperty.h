@@ -54,6 +54,7 @@ private:
         bool operator==(const Entry&) const = default;
     };
     void Set(int id, const Vec4& v);
+    [[gnu::noinline]] void Add(int id, const Vec4& v);
     const Entry* Find(int id) const;
     std::vector<Entry> _entries; // a handful at most; a flat list beats a map
 };

@@ -34,8 +34,11 @@ const Material* MeshRenderer::SharedMaterial(size_t slot) const {
     return slot < _materials.size() ? _materials[slot].asset : nullptr;
 }
 
+void MeshRenderer::GrowMaterialSlots(size_t count) { _materials.resize(count); }
+
 void MeshRenderer::SetSharedMaterial(const Material* material, size_t slot) {
-    if (slot >= _materials.size()) _materials.resize(slot + 1);
+    // Growing is rare and kept out of line: swapping a look stays a few stores.
+    if (slot >= _materials.size()) GrowMaterialSlots(slot + 1);
     _materials[slot].asset = material;
     // Looks are swapped many times a second (a layer of platforms at once): the
     // key is only read when the fields are visited, which names it then.

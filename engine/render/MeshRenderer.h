@@ -69,6 +69,7 @@ public:
 private:
     friend class RenderSystem;
     const MaterialPropertyBlock* SlotBlock(size_t slot) const;
+    [[gnu::noinline]] void GrowMaterialSlots(size_t count);
 
     std::vector<AssetRef<Material>> _materials;
     std::vector<std::unique_ptr<Material>> _instances; // by slot, null where shared
