@@ -134,27 +134,47 @@ TEST_F(PhysicsTest, ColliderMovesWithTheNearestEnabledBodyAsBodiesComeAndGo) {
     EXPECT_EQ(collider->AttachedRigidbody(), innerBody);
 }
 
-TEST_F(PhysicsTest, GroundSwappedUnderRestingBodiesInOneFrameHoldsThemAtOnce) {
+TEST_F(PhysicsTest, GroundSwitchedUnderRestingBodiesHoldsThemAtOnce) {
     // A pooled platform switches its ground off and another switches on in the
-    // same place between two steps. Bodies at rest, asleep or still awake, must
-    // stand on the new one from the first step, not sink into it until their
-    // broadphase bounds happen to be refreshed; with few bodies (the new ground
-    // is offered to each) and with many.
-    for (int count : {3, 80})
-        for (bool asleep : {false, true}) {
-            SCOPED_TRACE(testing::Message() << count << (asleep ? " asleep" : " awake"));
-            PhysicsScene s;
-            Node* oldGround = s.Ground(0);
-            const std::vector<Node*> crates = CratesOnTheGround(s, count);
-            s.Step(asleep ? 200 : 20);
-            for (Node* crate : crates) ASSERT_EQ(crate->GetComponent<Rigidbody>()->IsSleeping(), asleep);
-            std::vector<float> rest;
-            for (Node* crate : crates) rest.push_back(crate->Position().y);
-            oldGround->SetActive(false);
-            s.Ground(0);
-            s.Step(5);
-            for (size_t i = 0; i < crates.size(); ++i) EXPECT_NEAR(crates[i]->Position().y, rest[i], 0.005f);
-        }
+    // same place between two steps, or the same ground comes back (at once, or
+    // a moment later a little lower). Bodies at rest, asleep or still awake,
+    // must stand on it from the first step, not sink into it until their
+    // broadphase bounds happen to be refreshed; with few bodies (the ground is
+    // offered to each) and with many.
+    struct Case {
+        const char* name;
+        bool sameGround;
+        int stepsAway; // steps with no ground at all
+        float drop;    // how much lower the ground comes back
+    };
+    const Case cases[] = {
+        {"another ground in its place", false, 0, 0},
+        {"the same ground back at once", true, 0, 0},
+        {"the same ground back lower", true, 8, 2},
+    };
+    for (const Case& c : cases)
+        for (int count : {3, 80})
+            for (bool asleep : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << count << (asleep ? " asleep" : " awake"));
+                PhysicsScene s;
+                Node* ground = s.Ground(0);
+                const std::vector<Node*> crates = CratesOnTheGround(s, count);
+                s.Step(asleep ? 200 : 20);
+                for (Node* crate : crates) ASSERT_EQ(crate->GetComponent<Rigidbody>()->IsSleeping(), asleep);
+                std::vector<float> rest;
+                for (Node* crate : crates) rest.push_back(crate->Position().y);
+                ground->SetActive(false);
+                if (!c.sameGround) {
+                    s.Ground(0);
+                } else {
+                    s.Step(c.stepsAway);
+                    ground->SetPosition(ground->Position() - Vec3{0, c.drop, 0});
+                    ground->SetActive(true);
+                }
+                s.Step(c.drop > 0 ? 90 : 5);
+                for (size_t i = 0; i < crates.size(); ++i)
+                    EXPECT_NEAR(crates[i]->Position().y, rest[i] - c.drop, c.drop > 0 ? 0.01f : 0.005f);
+            }
 }
 
 TEST_F(PhysicsTest, SwitchingCollidersOnAndOffTakesNoNewMemoryOnceWarm) {
@@ -231,28 +251,6 @@ TEST_F(PhysicsTest, ASwitchedOffColliderIsOutOfQueriesTriggersAndContactsWhereve
     EXPECT_TRUE(physics->OverlapBox({-1.5f, -0.5f, -1.5f}, Vec3{0.4f}, Quat(1, 0, 0, 0)).empty());
     EXPECT_LT(crate->Position().y, -1.0f) << "the crate rests on a floor that is switched off";
     EXPECT_EQ(physics->ColliderCount(), 2u);
-}
-
-TEST_F(PhysicsTest, AFloorSwitchedBackOnUnderRestingBodiesHoldsThemAtOnce) {
-    // The same floor, switched off and on within a frame, or off for a while
-    // and back on a little lower: the bodies over it stand on it from the
-    // first step after, however many there are.
-    for (int count : {3, 80})
-        for (bool lower : {false, true}) {
-            SCOPED_TRACE(testing::Message() << count << (lower ? " lower" : " same frame"));
-            PhysicsScene s;
-            Node* ground = s.Ground(0);
-            const std::vector<Node*> crates = CratesOnTheGround(s, count);
-            s.Step(20);
-            ground->SetActive(false);
-            if (lower) {
-                s.Step(8); // falling
-                ground->SetPosition(ground->Position() - Vec3{0, 2, 0});
-            }
-            ground->SetActive(true);
-            s.Step(90);
-            for (Node* crate : crates) EXPECT_NEAR(crate->Position().y, lower ? -1.5f : 0.5f, 0.01f);
-        }
 }
 
 TEST_F(PhysicsTest, ASwitchedOffColliderMayOutliveItsWorld) {
