@@ -23,7 +23,6 @@ namespace {
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
-
 const ProxyTag* TagOf(const btCollisionObject* o) { return static_cast<const ProxyTag*>(o->getUserPointer()); }
 
 // Per-child layer test inside compounds: a body's colliders may sit on different layers.

@@ -1,8 +1,7 @@
 #include "engine/scene/World.h"
 
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
