@@ -149,10 +149,8 @@ const int kLayersPerRun = std::getenv("DRILL_BENCH_LAYERS") ? std::atoi(std::get
 
 void GenerateAndClearLayers(benchmark::State& state, const char* templateKey) {
     Island island(templateKey);
-    // Warm: pool, tween slots and event lists at their working size, and every
-    // material of the island seen once by every renderer (they keep the longest
-    // key they held; a broken variant only takes a look when its life draws it,
-    // so it takes a few dozen layers past the island's last material).
+    // Warm: pool, tween slots, event lists and Bullet's free lists at their
+    // working size, with every platform through a few lives.
     for (int i = 0; i < kWarmLayers; ++i) island.DigOneLayer();
     long layers = 0;
     const long before = HeapBlocks();

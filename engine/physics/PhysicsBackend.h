@@ -107,9 +107,9 @@ struct TriggerPair {
 
 // Collider records in registration (id) order. Pooled objects register and
 // drop colliders by the hundred between two steps, so a removal leaves a hole
-// (found by binary search over the packed ids) instead of shifting the list;
-// holes are packed away once they are many, and before every walk that wants
-// the list whole.
+// (at the slot the record keeps) instead of shifting the list; holes are
+// packed away once they are many, and before every walk that wants the list
+// whole. Lookups by id binary-search the ids, holes included.
 class RecordList {
 public:
     // `which`: the record's listIndex slot this list keeps.

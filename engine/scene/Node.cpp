@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace {
+// The frame of a scene root's parent, and of pools and containers at the origin.
+const Mat4 kIdentityFrame(1.0f);
+} // namespace
+
 Node::Node(std::string name) : _name(std::move(name)) {}
 
 Node::~Node() {
@@ -119,9 +124,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent && (parent == this || parent->IsDescendantOf(this))) return;
     // Between two parents with the same frame (pools and containers at the
     // origin) the world pose is kept by keeping the local one, exactly.
-    static const Mat4 kRootFrame(1.0f);
-    const Mat4& fromFrame = _parent ? _parent->WorldMatrix() : kRootFrame;
-    const Mat4& toFrame = parent ? parent->WorldMatrix() : kRootFrame;
+    const Mat4& fromFrame = _parent ? _parent->WorldMatrix() : kIdentityFrame;
+    const Mat4& toFrame = parent ? parent->WorldMatrix() : kIdentityFrame;
     keepWorld = keepWorld && fromFrame != toFrame;
     const Vec3 worldPos = keepWorld ? Position() : Vec3{};
     const Quat worldRot = keepWorld ? Rotation() : Quat{};
@@ -306,7 +310,7 @@ void Node::SetPosition(const Vec3& p) {
     if (_parent) {
         // Containers and pools usually sit at the origin unrotated: their inverse is themselves.
         const Mat4& parentWorld = _parent->WorldMatrix();
-        _localPosition = parentWorld == Mat4(1.0f) ? p : Vec3(glm::inverse(parentWorld) * Vec4(p, 1.0f));
+        _localPosition = parentWorld == kIdentityFrame ? p : Vec3(glm::inverse(parentWorld) * Vec4(p, 1.0f));
     } else {
         _localPosition = p;
     }
