@@ -11,6 +11,7 @@
 #include "game/vehicle/VehicleRegistration.h"
 #include "game/vehicle/input/InputRegistration.h"
 #include "game/world/WorldRegistration.h"
+#include "game/world/elevator/ElevatorRegistration.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterCoreTypes(registry);
     RegisterConfigTypes(registry);
     RegisterWorldComponents(registry);
+    RegisterElevatorComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterInputComponents(registry);
     RegisterVehicleComponents(registry);

@@ -30,10 +30,12 @@
 #include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
 #include "game/economy/buildings/FactoryBuilding.h"
+#include "game/economy/buildings/testing/TestIslandBootstrap.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/input/IInputController.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 #include "game/world/PlatformsController.h"
 #include "game/world/inventory/AInventory.h"
 
@@ -122,6 +124,8 @@ protected:
         factory = scene->Find("Factory") ? scene->Find("Factory")->GetComponent<FactoryBuilding>() : nullptr;
         platforms = scene->Find("Island/Platforms") ? scene->Find("Island/Platforms")->GetComponent<PlatformsController>()
                                                     : nullptr;
+        bootstrap = scene->Find("TestIsland")->GetComponent<TestIslandBootstrap>();
+        ASSERT_NE(bootstrap, nullptr);
         ASSERT_NE(car, nullptr);
         ASSERT_NE(factory, nullptr);
         ASSERT_NE(platforms, nullptr);
@@ -156,6 +160,24 @@ protected:
         fingerDown = false;
         app->Step();
     }
+    // Walks the stick figure to the car until it sits (or `limit` seconds pass).
+    bool WalkIntoTheCar(float limit = 10.0f) {
+        StickmanPlayerCharacter* figure = bootstrap->Stickman();
+        if (!figure) return false;
+        for (int i = 0; i < int(limit / kFrame) && !figure->IsSeated(); ++i) {
+            if (figure->IsBoarding()) {
+                Release();
+                app->Step();
+                continue;
+            }
+            const engine::Vec3 p = figure->GetNode().Position();
+            const engine::Vec3 c = CarPosition();
+            Steer(engine::Vec2{c.x - p.x, c.z - p.z});
+        }
+        Release();
+        return figure->IsSeated();
+    }
+
     // Drives towards (x, z) until within `radius` or `limit` seconds pass.
     bool DriveTo(float x, float z, float radius = 0.35f, float limit = 8.0f) {
         for (int i = 0; i < int(limit / kFrame); ++i) {
@@ -174,6 +196,7 @@ protected:
     std::unique_ptr<GameBoot> boot;
     std::unique_ptr<engine::HeadlessApplication> app;
     DrillCarCharacter* car = nullptr;
+    TestIslandBootstrap* bootstrap = nullptr;
     FactoryBuilding* factory = nullptr;
     PlatformsController* platforms = nullptr;
     IUserSaveModel* userSave = nullptr;
@@ -192,6 +215,12 @@ TEST_F(TestIslandEndToEnd, DigALayerFillTheTrunkAndSellItAtTheFactory) {
     progression->UpdateLevelCarData(1, tiers);
     ASSERT_EQ(factory->CostsPerResource(), 3);
     app->Step(5);
+
+    // The stick figure walks to the car and jumps in; only then does the car drive.
+    EXPECT_FALSE(car->IsActive()) << "the car waits for its driver";
+    ASSERT_TRUE(WalkIntoTheCar()) << "the stick figure did not get into the car";
+    EXPECT_EQ(bootstrap->Stickman()->GetNode().Parent(), car->SeatPosition());
+    EXPECT_TRUE(car->IsActive());
 
     // Up the path and into the pit, then lane by lane across the 6 x 6 dig
     // until the first layer is gone and the trunk is full.

@@ -1,25 +1,41 @@
 #pragma once
 // Runs the test island until the real level controller exists: hands the
 // island's platforms to the digging world through a stand-in level controller,
-// starts the layers at the top, puts the drill car (placed in the scene) in
-// play and points the follow cameras at it: the surface camera, and a steeper
-// one that takes over while the car is down in the dig, where the ground
-// would hide it from the surface camera. Only the test island uses it.
+// starts the layers at the stored depth (storing every new one), forwards the
+// layers to the scenery listeners, creates the stick figure at its spawn point
+// and lets it walk to the drill car (placed in the scene); once it sits, the
+// car is put in play. Cameras: one follows the figure, then the car's surface
+// camera, and a steeper one takes over while the car is down in the dig (after
+// an elevator ride down, or once the car drives down past `undergroundBelowY`),
+// where the ground would hide it from the surface camera. Only the test island
+// uses it.
+#include <vector>
+
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Event.h"
 #include "game/world/testing/StandInLevelController.h"
 
 namespace engine {
+class SignalBus;
 class VirtualCamera;
-}
+} // namespace engine
 
 namespace game {
 
+class BaseSceneLayerListener;
+class CustomTemplateFactory;
 class DrillCarCharacter;
+class GameConfig;
 class GameDataModel;
+class IProgressionSaveModel;
+class IUserSaveModel;
 class PlatformsController;
+class SkinConfig;
+class StickmanPlayerCharacter;
+struct PlatformLayerChangedSignal;
 
-// The test island's level controller: nothing but the island's level data.
+// The test island's level controller: the island's level data and its car.
 class TestIslandLevelController final : public StandInLevelController {};
 
 class TestIslandBootstrap : public engine::Component {
@@ -28,12 +44,20 @@ public:
     DrillCarCharacter* car = nullptr;
     engine::VirtualCamera* followCamera = nullptr;      // follows and looks at the car's camera point
     engine::VirtualCamera* undergroundCamera = nullptr; // the same, from higher up, while the car digs
+    engine::VirtualCamera* playerCamera = nullptr;      // follows the stick figure until it sits
+    engine::Node* playerSpawnPoint = nullptr;           // none: the car is in play at once
+    engine::Node* levelRoot = nullptr;                  // the figure's parent
+    std::vector<BaseSceneLayerListener*> layerChangedListeners;
     float undergroundBelowY = -0.6f;                    // car heights below this count as underground
-    int startLayer = 0;
+    int startLayer = -1;                                // -1: the stored layer
 
-    bool IsCameraUnderground() const { return _underground; }
+    bool IsCameraUnderground() const { return _levelController.IsCameraUnderground(); }
+    bool IsCarCamera() const { return _isCarCamera; }
+    StickmanPlayerCharacter* Stickman() const { return _stickman; }
 
     TestIslandLevelController& LevelController() { return _levelController; }
+
+    void ProcessPlatformLayerChanged(const PlatformLayerChangedSignal& signal);
 
     void Inject(engine::Resolver& r) override;
     void DescribeFields(engine::FieldVisitor& f) override;
@@ -43,10 +67,25 @@ public:
     void OnDestroy() override;
 
 private:
+    void CreateStickman();
+    void ProcessPlayerSeated();
+    void StartCar();
+    int32_t StoredLayer() const;
+
     GameDataModel* _gameModel = nullptr;
+    engine::SignalBus* _signalBus = nullptr;
+    IProgressionSaveModel* _progression = nullptr;
+    IUserSaveModel* _userSave = nullptr;
+    const GameConfig* _gameConfig = nullptr;
+    const SkinConfig* _skinConfig = nullptr;
+    CustomTemplateFactory* _templateFactory = nullptr;
     StandInLevelData _levelData;
     TestIslandLevelController _levelController;
-    bool _underground = false;
+    StickmanPlayerCharacter* _stickman = nullptr;
+    engine::ListenerId _seatedListener = 0;
+    int32_t _maxLayerListenIdx = 0;
+    bool _isCarCamera = false;
+    bool _carBelow = false;
 };
 
 } // namespace game
