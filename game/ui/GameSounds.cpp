@@ -12,20 +12,19 @@ namespace game {
 using namespace engine::synth;
 
 GameSounds::GameSounds(engine::Resolver& r)
-    : _world(r.Resolve<engine::World>()), _signalBus(r.Resolve<engine::SignalBus>()) {}
+    : _world(r.TryResolve<engine::World>()), _signalBus(r.TryResolve<engine::SignalBus>()) {}
 
-GameSounds::~GameSounds() {
-    _signalBus.TryUnsubscribe<ChangeCarInventoryCountSignal>(this, &GameSounds::ProcessInventoryCount);
-    _signalBus.TryUnsubscribe<CurrencyChangedSignal>(this, &GameSounds::ProcessCurrencyChanged);
-}
-
+// The bus and this service both belong to the project container and go with
+// it; the bus may already be gone when this is deleted, so there is no
+// unsubscribing on the way out.
 void GameSounds::Initialize() {
-    _signalBus.Subscribe<ChangeCarInventoryCountSignal>(this, &GameSounds::ProcessInventoryCount);
-    _signalBus.Subscribe<CurrencyChangedSignal>(this, &GameSounds::ProcessCurrencyChanged);
+    if (!_signalBus) return;
+    _signalBus->Subscribe<ChangeCarInventoryCountSignal>(this, &GameSounds::ProcessInventoryCount);
+    _signalBus->Subscribe<CurrencyChangedSignal>(this, &GameSounds::ProcessCurrencyChanged);
 }
 
 engine::Mixer* GameSounds::ActiveMixer() const {
-    engine::AudioSystem* audio = engine::AudioSystem::Find(_world);
+    engine::AudioSystem* audio = _world ? engine::AudioSystem::Find(*_world) : nullptr;
     return audio ? &audio->GetMixer() : nullptr;
 }
 
@@ -96,7 +95,7 @@ void GameSounds::ProcessCurrencyChanged(const CurrencyChangedSignal& signal) {
     if (signal.CurrencyType != ECurrencyType::Coin || signal.Delta == 0) return;
     engine::Mixer* mixer = ActiveMixer();
     if (!mixer) return;
-    const double now = _world.GetTime().UnscaledTime();
+    const double now = _world->GetTime().UnscaledTime();
     if (signal.Delta > 0) {
         if (now - _lastChinkTime < 0.03) return;
         _lastChinkTime = now;

@@ -35,7 +35,6 @@ inline constexpr const char* kAmbient = "ambient";
 class GameSounds : public engine::IInitializable, public engine::ITickable {
 public:
     explicit GameSounds(engine::Resolver& r);
-    ~GameSounds() override;
 
     void Initialize() override;
     void Tick() override;
@@ -48,8 +47,8 @@ private:
     void ProcessCurrencyChanged(const CurrencyChangedSignal& signal);
     engine::Mixer* ActiveMixer() const;
 
-    engine::World& _world;
-    engine::SignalBus& _signalBus;
+    engine::World* _world;         // null in containers without a world: then silent
+    engine::SignalBus* _signalBus;
     int32_t _lastCount = 0;
     double _lastPayTime = -1;   // buy zones pay every frame: one "pay" per 60 ms is plenty
     double _lastChinkTime = -1;
