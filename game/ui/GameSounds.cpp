@@ -5,7 +5,8 @@
 #include "engine/di/Resolver.h"
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
+#include "game/world/WorldSignals.h"
 
 namespace game {
 

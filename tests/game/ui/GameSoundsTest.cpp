@@ -4,7 +4,8 @@
 #include "engine/di/Container.h"
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
+#include "game/world/WorldSignals.h"
 #include "game/ui/GameSounds.h"
 
 namespace game {
