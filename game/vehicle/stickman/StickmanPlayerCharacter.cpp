@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/input/IInputController.h"
 

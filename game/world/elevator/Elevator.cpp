@@ -10,7 +10,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/ILevelController.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/world/scenery/ObjectByLayerMover.h"
 

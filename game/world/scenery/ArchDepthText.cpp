@@ -4,7 +4,7 @@
 #include "engine/di/Resolver.h"
 #include "engine/render/WorldText.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 #include "game/save/IProgressionSaveModel.h"
 
 namespace game {

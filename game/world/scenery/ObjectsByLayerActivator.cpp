@@ -2,7 +2,7 @@
 
 #include "engine/di/Resolver.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // player's skin.
 #include <gtest/gtest.h>
 
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
 #include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 #include "tests/game/vehicle/DrillCarFixture.h"
 
