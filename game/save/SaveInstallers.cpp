@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/economy/SkinConfig.h"
-#include "engine/core/Log.h"
 #include "game/save/PendingSaveWrites.h"
 #include "game/save/ProgressionSaveDecorator.h"
 #include "game/save/ProgressionSaveModel.h"
