@@ -302,7 +302,9 @@ TEST(SaveFaults, OpenIslandsAreBoundedByTheIslandsThatExist) {
         EXPECT_EQ(s.progression->MaxAvailableLevelIdx(), c.mali);
         EXPECT_EQ(s.progression->CurrentLevelIdx(), c.cli);
         EXPECT_EQ(s.progression->LevelsProgressionData().size(), size_t(c.mali) + 1);
-        if (c.mali != 2) EXPECT_TRUE(log.Contains("MALI", ELogLevel::Warning));
+        if (c.mali != 2) {
+            EXPECT_TRUE(log.Contains("MALI", ELogLevel::Warning));
+        }
     }
 }
 
