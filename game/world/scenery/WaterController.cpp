@@ -1,5 +1,7 @@
 #include "game/world/scenery/WaterController.h"
 
+#include <vector>
+
 #include "engine/di/Resolver.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenSystem.h"
@@ -45,21 +47,25 @@ void WaterController::FixedUpdate() {
     _oldValue = under;
 }
 
-// Water fades in rather than popping up and goes at once; a renderer already
-// as it should be is left alone, so the calls of every step cost nothing.
+// Each piece is a node with its renderer (and any parts under it). It fades in
+// rather than popping up and goes at once; a piece already as it should be is
+// left alone, so the calls of every step cost nothing.
 void WaterController::Show(engine::MeshRenderer* renderer, bool visible) {
-    if (!renderer || renderer->Enabled() == visible) return;
+    if (!renderer) return;
     engine::Node* node = &renderer->GetNode();
+    if (node->ActiveSelf() == visible) return;
     auto& tweens = engine::TweenSystem::Of(GetWorld());
     tweens.KillTweensOf(node);
-    if (!visible) {
-        renderer->SetEnabled(false);
-        renderer->SetAnimatedAlpha(1.0f);
-        return;
-    }
-    renderer->SetAnimatedAlpha(0.01f);
-    renderer->SetEnabled(true);
-    tweens.Float(0.01f, 1.0f, kFadeDuration, [renderer](float a) { renderer->SetAnimatedAlpha(a); }).SetTarget(node);
+    std::vector<engine::MeshRenderer*> parts = node->GetComponentsInChildren<engine::MeshRenderer>(true);
+    for (engine::MeshRenderer* part : parts) part->SetAnimatedAlpha(visible ? 0.01f : 1.0f);
+    node->SetActive(visible);
+    if (!visible) return;
+    tweens
+        .Float(0.01f, 1.0f, kFadeDuration,
+               [parts = std::move(parts)](float a) {
+                   for (engine::MeshRenderer* part : parts) part->SetAnimatedAlpha(a);
+               })
+        .SetTarget(node);
 }
 
 } // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 // The sea around the island. The open sea always shows; the water in front of
-// the shaft and the arch over it hide while the car is below the surface, so
-// the camera looking down into the dig is not blocked. The island with index 3
-// has no water at all.
+// the island and the rock arch standing in it hide while the car is below the
+// surface, so the camera looking down into the dig is not blocked. The island
+// with index 3 has no water at all. Each field names a piece's renderer; the
+// whole node goes (pieces may have parts under them).
 #include "engine/scene/Component.h"
 
 namespace engine {

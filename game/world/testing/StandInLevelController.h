@@ -40,10 +40,11 @@ public:
     void EnterMap() override {}
     void CreateBot(const BotProgressionData&) override {}
     bool IsCarAbove(float yPosition) override { return !_carNode || yPosition <= _carNode->Position().y; }
-    bool IsCarUnderSurface() override { return _carNode && _carNode->Position().y < kSurfaceHeight; }
+    bool IsCarUnderSurface() override { return _carNode && _carNode->Position().y < surfaceHeight; }
     DrillCarCharacter* DrillCar() override { return _car; }
 
-    static constexpr float kSurfaceHeight = 0.6f;
+    // Car heights below this are under the surface (the level controller's rule).
+    float surfaceHeight = 0.6f;
     // `node` is the car's own node (the digging world does not know the car's type).
     void SetCar(DrillCarCharacter* car, engine::Node* node) {
         _car = car;

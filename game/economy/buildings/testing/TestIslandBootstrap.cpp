@@ -41,6 +41,7 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("levelRoot", levelRoot);
     f("layerChangedListeners", layerChangedListeners);
     f("undergroundBelowY", undergroundBelowY);
+    f("surfaceHeight", surfaceHeight);
     f("startLayer", startLayer);
 }
 
@@ -60,6 +61,7 @@ void TestIslandBootstrap::Awake() {
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
     if (car) _levelController.SetCar(car, &car->GetNode());
+    _levelController.surfaceHeight = surfaceHeight;
     if (_gameModel) _gameModel->SetLevelController(&_levelController);
     else engine::Log::Error("TestIslandBootstrap: no GameDataModel is bound; platforms will miss their materials", this);
     if (startLayer >= 0 && _progression) _progression->UpdateLevelLayerIdx(_progression->CurrentLevelIdx(), startLayer);

@@ -49,6 +49,7 @@ public:
     engine::Node* levelRoot = nullptr;                  // the figure's parent
     std::vector<BaseSceneLayerListener*> layerChangedListeners;
     float undergroundBelowY = -0.6f;                    // car heights below this count as underground
+    float surfaceHeight = 0.6f;                         // car heights below this are under the surface (water)
     int startLayer = -1;                                // -1: the stored layer
 
     bool IsCameraUnderground() const { return _levelController.IsCameraUnderground(); }
