@@ -13,7 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/economy/buildings/EBuildingType.h"
-#include "game/save/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 
 namespace engine {
 class Animator;

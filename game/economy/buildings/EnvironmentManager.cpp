@@ -8,7 +8,9 @@
 #include "engine/signals/SignalBus.h"
 #include "game/economy/buildings/BuyZone.h"
 #include "game/economy/buildings/FactoryBuilding.h"
+#include "game/common/WindowSignals.h"
 #include "game/save/IProgressionSaveModel.h"
+#include "game/save/SaveSignals.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/world/scenery/BaseSceneLayerListener.h"
 

@@ -13,7 +13,8 @@
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Event.h"
-#include "game/core/Signals.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/world/WorldSignals.h"
 #include "game/economy/buildings/EnvironmentObject.h"
 
 namespace engine {

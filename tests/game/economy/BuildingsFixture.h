@@ -15,6 +15,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/common/WindowSignals.h"
+#include "game/economy/buildings/BuildingSignals.h"
 #include "game/economy/buildings/BuyZone.h"
 #include "game/services/PublisherSdk.h"
 #include "game/world/drop/ResourceDropItem.h"

@@ -2,8 +2,8 @@
 
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/Text.h"
-#include "game/core/Signals.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
+#include "game/common/WindowSignals.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
