@@ -127,7 +127,8 @@ int Run(const SimOptions& o) {
     boot.registerTypes = game::RegisterGameTypes;
     boot.beforeInstall = [](engine::World& world, engine::Container&) {
         world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
-        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer); // null backend
+        // Nobody looks at a sim's frames: no drawing work at all.
+        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
     };
     game::GameBoot game(std::move(boot));
     if (!game.Start(&error)) {

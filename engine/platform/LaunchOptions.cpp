@@ -61,9 +61,11 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             }
         } else if (arg == "--hidden") {
             o.hidden = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
         } else {
             error = "unknown option '" + std::string(arg) +
-                    "' (options: --scene KEY, --data-dir DIR, --screenshot FILE, --frames N, --seed N, --bench-render [N])";
+                    "' (options: --scene KEY, --data-dir DIR, --screenshot FILE, --frames N, --seed N, --bench-render [N], --hidden, --mute)";
             return std::nullopt;
         }
     }

@@ -495,7 +495,11 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glUniform3fv(_sky.Loc("uToLight"), 1, &L.toLight.x);
     glUniform3fv(_sky.Loc("uLightColor"), 1, &L.lightColor.x);
     for (GLuint a = 0; a < 9; ++a) glDisableVertexAttribArray(a);
+    // The screen triangle winds the other way from meshes: culled, it left last frame's pixels
+    // wherever the scene draws nothing.
+    glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
 
     glDepthMask(GL_TRUE);
 

@@ -4,7 +4,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/economy/SkinConfig.h"
 #include "game/save/ProgressionSaveDecorator.h"
 #include "game/save/ProgressionSaveModel.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CustomTemplateFactory.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
 #include "game/economy/SkinConfig.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"

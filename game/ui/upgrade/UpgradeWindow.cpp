@@ -4,7 +4,7 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
-#include "game/core/Signals.h"
+#include "game/common/WindowSignals.h"
 #include "game/services/IVibrationManager.h"
 #include "game/ui/UIManager.h"
 

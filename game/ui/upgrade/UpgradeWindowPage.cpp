@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
 #include "game/economy/GameConfig.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"

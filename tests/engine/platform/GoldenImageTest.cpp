@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraRegistration.h"
 #include "engine/content/AssetCatalogue.h"
@@ -17,8 +18,12 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/Image.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -51,20 +56,11 @@ Image RenderDemo(Application& app, std::unique_ptr<IRenderBackend> backend) {
     return image;
 }
 
-} // namespace
-
-TEST(GoldenImage, DemoSceneLooksAsCommitted) {
-    Application app;
-    ApplicationConfig config;
-    config.hidden = true;
+// Compares `actual` with the committed golden/<name>.png (DRILL_UPDATE_GOLDEN=1 rewrites it);
+// on a mismatch leaves the picture and a diff in the working folder.
+void ExpectLooksAsCommitted(const Image& actual, const std::string& name) {
     std::string error;
-    ASSERT_TRUE(app.Init(config, &error)) << error;
-    auto backend = app.CreateRenderBackend(&error);
-    ASSERT_TRUE(backend) << error;
-    const Image actual = RenderDemo(app, std::move(backend));
-    ASSERT_GT(actual.width, 0);
-
-    const std::string golden = std::string(DRILL_TEST_DATA_DIR) + "/golden/demo.png";
+    const std::string golden = std::string(DRILL_TEST_DATA_DIR) + "/golden/" + name + ".png";
     if (std::getenv("DRILL_UPDATE_GOLDEN")) {
         ASSERT_TRUE(WritePng(golden, actual, &error)) << error;
         GTEST_SKIP() << "wrote " << golden;
@@ -80,12 +76,134 @@ TEST(GoldenImage, DemoSceneLooksAsCommitted) {
     const int64_t allowed = int64_t(actual.width) * actual.height / 500;
     if (d.pixelsOverThreshold > allowed) {
         const auto out = std::filesystem::current_path();
-        WritePng((out / "golden-demo-actual.png").string(), actual);
-        WritePng((out / "golden-demo-diff.png").string(), diff);
+        const std::string actualPath = (out / ("golden-" + name + "-actual.png")).string();
+        const std::string diffPath = (out / ("golden-" + name + "-diff.png")).string();
+        WritePng(actualPath, actual);
+        WritePng(diffPath, diff);
         FAIL() << d.pixelsOverThreshold << " pixels differ by more than 12 (allowed " << allowed
-               << "), max delta " << d.maxChannelDelta << "; see " << (out / "golden-demo-diff.png").string()
-               << " (red: differs) and golden-demo-actual.png";
+               << "), max delta " << d.maxChannelDelta << "; see " << diffPath << " (red: differs) and " << actualPath;
     }
+}
+
+// A small open view built in code: a lawn, a red block and a white tower under
+// a sky that fills the upper part of the frame. The camera starts level, looking
+// across the lawn at the block.
+struct OpenView {
+    World world;
+    RenderSystem* rs = nullptr;
+    Node* camera = nullptr;
+    Material lawn, red, white;
+
+    OpenView(Application& app, std::unique_ptr<IRenderBackend> backend) {
+        world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+        rs = &world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
+        rs->SetViewportSize(app.DrawableSize());
+        lawn.baseColor = Color::Hex(0x7BD65A);
+        red.baseColor = Color::Hex(0xE0302A);
+        white.baseColor = Color::Hex(0xF2F2F2);
+
+        Scene& scene = world.Scenes().CreateScene("Open");
+        scene.CreateRoot("Environment")->AddComponent<RenderEnvironment>();
+        Node* sun = scene.CreateRoot("Sun");
+        sun->SetEulerAngles({50, 35, 0});
+        sun->AddComponent<DirectionalLight>();
+        Node* ground = scene.CreateRoot("Lawn");
+        ground->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::Plane, {60, 0, 60}}, &lawn);
+        Node* block = scene.CreateRoot("Block");
+        block->SetPosition({0, 1.5f, 0});
+        block->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::BevelledBox, {3, 3, 3}}, &red);
+        Node* tower = scene.CreateRoot("Tower");
+        tower->SetPosition({-4, 4, 6});
+        tower->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::Cylinder, {1.5f, 8, 1.5f}}, &white);
+        camera = scene.CreateRoot("Camera");
+        camera->AddComponent<Camera>();
+        camera->SetPosition({0, 2.5f, -20});
+        camera->LookAt({0, 2.5f, 0});
+    }
+    Image Draw(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world.Frame(1.0f / 60.0f);
+            rs->FinishFrame();
+        }
+        Image image;
+        EXPECT_TRUE(rs->ReadPixels(image));
+        return image;
+    }
+};
+
+// Pixels of `image` within `tolerance` of the colour of a lit red block.
+int64_t ReddishPixels(const Image& image) {
+    int64_t n = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+        if (r > 120 && r > 2 * g && r > 2 * b) ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(GoldenImage, OpenViewShowsItsSkyAsCommitted) {
+    Application app;
+    ApplicationConfig config;
+    config.hidden = true;
+    std::string error;
+    ASSERT_TRUE(app.Init(config, &error)) << error;
+    auto backend = app.CreateRenderBackend(&error);
+    ASSERT_TRUE(backend) << error;
+    OpenView view(app, std::move(backend));
+    const Image actual = view.Draw(2);
+    ASSERT_GT(actual.width, 0);
+    ExpectLooksAsCommitted(actual, "open-sky");
+}
+
+// Where the scene leaves pixels uncovered, the sky must paint them: a turn of
+// the camera away from the block leaves nothing of it on screen, and the frame
+// is the same as the one a fresh renderer draws from there.
+TEST(GoldenImage, FrameAfterACameraTurnHoldsNothingOfTheFrameBefore) {
+    for (const int samples : {0, 4}) {
+        SCOPED_TRACE(samples ? "multisampled target" : "straight into the window");
+        Application app;
+        ApplicationConfig config;
+        config.hidden = true;
+        config.msaaSamples = samples;
+        std::string error;
+        ASSERT_TRUE(app.Init(config, &error)) << error;
+        const auto upward = Vec3{0, 3, 1}; // from the block up into the open sky
+        Image after;
+        {
+            auto backend = app.CreateRenderBackend(&error);
+            ASSERT_TRUE(backend) << error;
+            OpenView turned(app, std::move(backend));
+            const Image before = turned.Draw(2);
+            ASSERT_GT(ReddishPixels(before), int64_t(before.width) * before.height / 50) << "the block is in view";
+            turned.camera->LookAt(turned.camera->Position() + upward);
+            after = turned.Draw();
+            EXPECT_EQ(ReddishPixels(after), 0);
+        }
+        auto freshBackend = app.CreateRenderBackend(&error);
+        ASSERT_TRUE(freshBackend) << error;
+        OpenView fresh(app, std::move(freshBackend));
+        fresh.camera->LookAt(fresh.camera->Position() + upward);
+        const Image expected = fresh.Draw();
+        ASSERT_EQ(after.width, expected.width);
+        ASSERT_EQ(after.height, expected.height);
+        const ImageDifference d = CompareImages(expected, after, 2, nullptr);
+        EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
+    }
+}
+
+TEST(GoldenImage, DemoSceneLooksAsCommitted) {
+    Application app;
+    ApplicationConfig config;
+    config.hidden = true;
+    std::string error;
+    ASSERT_TRUE(app.Init(config, &error)) << error;
+    auto backend = app.CreateRenderBackend(&error);
+    ASSERT_TRUE(backend) << error;
+    const Image actual = RenderDemo(app, std::move(backend));
+    ASSERT_GT(actual.width, 0);
+    ExpectLooksAsCommitted(actual, "demo");
 }
 
 // A single-sampled frame goes straight into the window; without the window's

@@ -26,7 +26,7 @@
 #include "game/world/CurrentLevel.h"
 #include "game/world/LevelPlatformsConfig.h"
 #include "game/world/PlatformsDropConfig.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 #include "game/world/testing/StandInLevelController.h"
 
 namespace game::world_test {

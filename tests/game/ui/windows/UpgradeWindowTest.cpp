@@ -9,7 +9,8 @@
 #include "game/ui/upgrade/UpgradeWindow.h"
 #include "game/ui/upgrade/UpgradeWindowPage.h"
 #include "game/ui/UiText.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
+#include "game/common/WindowSignals.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/UiImage.h"
 

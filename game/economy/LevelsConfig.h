@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/BaseInjectableConfig.h"
+#include "game/common/BaseInjectableConfig.h"
 #include "engine/content/FieldVisitor.h"
-#include "game/core/ILevelLoadData.h"
+#include "game/economy/ILevelLoadData.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/services/DebugInstaller.h"
+#include "game/services/debug/DebugInstaller.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/debug/DebugPanel.h"
 #include "engine/di/Container.h"
-#include "game/services/DebugOptions.h"
+#include "game/services/debug/DebugOptions.h"
 
 namespace game {
 

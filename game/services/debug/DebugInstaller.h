@@ -3,7 +3,7 @@
 // DebugOptions under itself and its container roles, so its Initialize puts
 // the options on the panel at start-up. Release builds bind nothing, and
 // nothing in the game may depend on either binding.
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace engine {
 class ComponentRegistry;

@@ -1,4 +1,4 @@
-#include "game/services/DebugOptions.h"
+#include "game/services/debug/DebugOptions.h"
 
 #include "engine/debug/DebugPanel.h"
 #include "engine/di/Resolver.h"

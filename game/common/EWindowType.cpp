@@ -1,4 +1,4 @@
-#include "game/ui/EWindowType.h"
+#include "game/common/EWindowType.h"
 
 #include <iterator>
 #include <string>

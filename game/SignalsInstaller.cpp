@@ -1,8 +1,11 @@
-#include "game/core/SignalsInstaller.h"
+#include "game/SignalsInstaller.h"
 
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
+#include "game/world/WorldSignals.h"
+#include "game/common/WindowSignals.h"
+#include "game/economy/buildings/BuildingSignals.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // to it through this interface.
 #include <memory>
 
-#include "game/ui/EWindowType.h"
-#include "game/ui/IBaseWindowData.h"
+#include "game/common/EWindowType.h"
+#include "game/common/IBaseWindowData.h"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 #pragma once
-// Declares the 17 game signals on the project's signal bus.
-#include "game/core/BaseInstaller.h"
+// Declares the 17 game signals on the project's signal bus. It stands at the
+// top of the module order because each signal record lives with the module
+// that fires it.
+#include "game/common/BaseInstaller.h"
 
 namespace engine {
 class SignalBus;
