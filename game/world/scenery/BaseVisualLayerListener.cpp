@@ -26,7 +26,7 @@ bool BaseVisualLayerListener::UpdateVisual(int32_t layerIdx) {
     if (materials.empty()) return true;
     int32_t entry = 0;
     for (size_t i = 0; i < materials.size(); ++i) {
-        if (materials[i].IntVecVal.Contains(layerIdx)) {
+        if (InLayerRange(materials[i].IntVecVal, layerIdx)) {
             entry = static_cast<int32_t>(i);
             break;
         }

@@ -4,8 +4,8 @@
 // holds takes the first entry; the same entry twice changes nothing.
 //
 //   { "type": "BaseVisualLayerListener", "useLayerRange": false, "renderers": ["Wall:MeshRenderer"],
-//     "materials": [ { "IntVecVal": { "from": 0, "to": 7 }, "Materials": ["shaft-earth"] },
-//                    { "IntVecVal": { "from": 8, "to": 15 }, "Materials": ["shaft-rock"] } ] }
+//     "materials": [ { "IntVecVal": [0, 7], "Materials": ["shaft-earth"] },
+//                    { "IntVecVal": [8, 15], "Materials": ["shaft-rock"] } ] }
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
@@ -19,11 +19,11 @@ class MeshRenderer;
 namespace game {
 
 struct VisualLayerListenerData {
-    LayerRange IntVecVal;
+    engine::IVec2 IntVecVal{-1, -1}; // layer range
     std::vector<engine::AssetRef<engine::Material>> Materials;
 
     void DescribeFields(engine::FieldVisitor& f) {
-        f("IntVecVal", IntVecVal);
+        DescribeLayerRange(f, "IntVecVal", IntVecVal);
         f("Materials", Materials);
     }
 };

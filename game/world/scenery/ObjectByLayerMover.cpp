@@ -39,8 +39,8 @@ void ObjectByLayerMover::LayerChanged(int32_t newLayerIdx) {
 void ObjectByLayerMover::MoveBy(int32_t layerIdx, bool fromInit) {
     if (!IsEnable() && !fromInit) return;
     int32_t steps = layerIdx;
-    if (fromInit && useLayerRange) steps = std::min(steps, enableLayerRange.to);
-    if (additiveMove && useLayerRange) steps = std::max(steps - enableLayerRange.from, 0);
+    if (fromInit && useLayerRange) steps = std::min(steps, enableLayerRange.y);
+    if (additiveMove && useLayerRange) steps = std::max(steps - enableLayerRange.x, 0);
     const engine::Vec3 offset{0, _yOffsetPerLayer * static_cast<float>(steps), 0};
     for (size_t i = 0; i < moveRoots.size() && i < _startedPositions.size(); ++i)
         if (moveRoots[i]) moveRoots[i]->SetPosition(_startedPositions[i] + offset);

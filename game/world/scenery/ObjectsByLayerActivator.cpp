@@ -39,7 +39,7 @@ void ObjectsByLayerActivator::UpdateObjectsBy(int32_t layerIdx, bool fromInit, b
     if (!IsEnable()) return;
     for (const ActivatorLayerListenerData& entry : data) {
         if (!fromInit && entry.OnStartDigging != forStartDigging) continue;
-        const bool show = entry.IntVecVal.Contains(layerIdx);
+        const bool show = InLayerRange(entry.IntVecVal, layerIdx);
         for (engine::Node* object : entry.Objects)
             if (object) object->SetActive(show);
     }

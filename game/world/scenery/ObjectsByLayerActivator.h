@@ -17,12 +17,12 @@ namespace game {
 struct StartDiggingPlatformLayerSignal;
 
 struct ActivatorLayerListenerData {
-    LayerRange IntVecVal;
+    engine::IVec2 IntVecVal{-1, -1}; // layer range
     bool OnStartDigging = false;
     std::vector<engine::Node*> Objects;
 
     void DescribeFields(engine::FieldVisitor& f) {
-        f("IntVecVal", IntVecVal);
+        DescribeLayerRange(f, "IntVecVal", IntVecVal);
         f("OnStartDigging", OnStartDigging);
         f("Objects", Objects);
     }

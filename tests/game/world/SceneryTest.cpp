@@ -61,7 +61,7 @@ protected:
 TEST_F(Scenery, ListenersAreEnabledOnlyInsideTheirRange) {
     struct Case {
         bool useRange;
-        LayerRange range;
+        engine::IVec2 range;
         int layer;
         bool enabled;
     };

@@ -6,24 +6,29 @@
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/signals/SignalBus.h"
+#include "engine/ui/Text.h"
+#include "game/common/IUIManager.h"
 #include "game/core/CustomTemplateFactory.h"
 #include "game/core/GameDataModel.h"
-#include "game/save/SaveSignals.h"
-#include "game/world/WorldSignals.h"
 #include "game/economy/GameConfig.h"
 #include "game/economy/SkinConfig.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/economy/buildings/EnvironmentManager.h"
+#include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
+#include "game/save/SaveSignals.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 #include "game/world/PlatformsController.h"
-#include "game/world/scenery/BaseSceneLayerListener.h"
+#include "game/world/WorldSignals.h"
 
 namespace game {
 
 void TestIslandBootstrap::Inject(engine::Resolver& r) {
     _gameModel = r.TryResolve<GameDataModel>();
     _signalBus = r.TryResolve<engine::SignalBus>();
+    _uiManager = r.TryResolve<IUIManager>();
     _progression = r.TryResolve<IProgressionSaveModel>();
     _userSave = r.TryResolve<IUserSaveModel>();
     _gameConfig = r.TryResolve<GameConfig>();
@@ -39,10 +44,12 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("playerCamera", playerCamera);
     f("playerSpawnPoint", playerSpawnPoint);
     f("levelRoot", levelRoot);
-    f("layerChangedListeners", layerChangedListeners);
     f("undergroundBelowY", undergroundBelowY);
     f("surfaceHeight", surfaceHeight);
     f("startLayer", startLayer);
+    f("environmentManager", environmentManager);
+    f("shipDeparture", shipDeparture);
+    f("hint", hint);
 }
 
 int32_t TestIslandBootstrap::StoredLayer() const {
@@ -60,28 +67,38 @@ int32_t TestIslandBootstrap::StoredLayer() const {
 void TestIslandBootstrap::Awake() {
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
+    _levelController.Setup(car, _uiManager, _signalBus, _progression, _userSave, hint);
     if (car) _levelController.SetCar(car, &car->GetNode());
     _levelController.surfaceHeight = surfaceHeight;
+    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>()) {
+        _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
+        _subscribed = true;
+    }
+    if (_signalBus)
+        _signalBus->Subscribe<PlatformLayerChangedSignal>(this, &TestIslandBootstrap::ProcessPlatformLayerChanged);
     if (_gameModel) _gameModel->SetLevelController(&_levelController);
     else engine::Log::Error("TestIslandBootstrap: no GameDataModel is bound; platforms will miss their materials", this);
     if (startLayer >= 0 && _progression) _progression->UpdateLevelLayerIdx(_progression->CurrentLevelIdx(), startLayer);
-    if (_signalBus)
-        _signalBus->Subscribe<PlatformLayerChangedSignal>(this, &TestIslandBootstrap::ProcessPlatformLayerChanged);
 }
 
 void TestIslandBootstrap::Start() {
     const int32_t layer = std::max(startLayer >= 0 ? startLayer : StoredLayer(), 0);
-    if (platformsController) {
-        platformsController->StartGeneration(layer);
-        _maxLayerListenIdx = std::max(platformsController->CalculateMaxLayersCount() - 1, 0);
-    } else {
-        engine::Log::Error("TestIslandBootstrap: platformsController is not set", this);
-    }
-    for (BaseSceneLayerListener* listener : layerChangedListeners)
-        if (listener) listener->Init(std::clamp(layer, 0, _maxLayerListenIdx), _maxLayerListenIdx);
+    if (platformsController) platformsController->StartGeneration(layer);
+    else engine::Log::Error("TestIslandBootstrap: platformsController is not set", this);
     if (!car) {
         engine::Log::Error("TestIslandBootstrap: car is not set", this);
         return;
+    }
+    if (environmentManager) {
+        const int maxLayer = platformsController ? platformsController->CalculateMaxLayersCount() - 1 : 0;
+        environmentManager->Init(layer, maxLayer);
+    }
+    if (shipDeparture && _progression) {
+        const int32_t idx = _progression->CurrentLevelIdx();
+        const auto& levels = _progression->LevelsProgressionData();
+        const bool statueEarned = idx >= 0 && static_cast<size_t>(idx) < levels.size() &&
+                                  levels[static_cast<size_t>(idx)].IsRewardEarned(ELevelProgressionReward::UnlockStatue);
+        shipDeparture->SetTriggerActive(idx > 0 || statueEarned);
     }
     for (engine::VirtualCamera* camera : {followCamera, undergroundCamera}) {
         if (!camera || !car->CameraFollow()) continue;
@@ -133,14 +150,12 @@ void TestIslandBootstrap::StartCar() {
 
 void TestIslandBootstrap::ProcessPlatformLayerChanged(const PlatformLayerChangedSignal& signal) {
     if (_progression) _progression->UpdateLevelLayerIdx(_progression->CurrentLevelIdx(), signal.LayerIdx);
-    const int32_t layer = std::clamp(signal.LayerIdx, 0, _maxLayerListenIdx);
-    for (BaseSceneLayerListener* listener : layerChangedListeners)
-        if (listener) listener->LayerChanged(layer);
 }
 
 // Camera priorities as the level controller sets them: the figure's camera
 // until it sits, then the car's surface or underground camera.
 void TestIslandBootstrap::Update() {
+    _levelController.Tick();
     if (car) {
         const bool below = car->GetNode().Position().y < undergroundBelowY;
         if (below != _carBelow) {
@@ -155,6 +170,9 @@ void TestIslandBootstrap::Update() {
 }
 
 void TestIslandBootstrap::OnDestroy() {
+    if (_signalBus && _subscribed)
+        _signalBus->TryUnsubscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
+    _subscribed = false;
     if (_signalBus)
         _signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &TestIslandBootstrap::ProcessPlatformLayerChanged);
     if (_gameModel && _gameModel->CurrentLevelController() == &_levelController) _gameModel->SetLevelController(nullptr);

@@ -1,42 +1,42 @@
 #pragma once
 // Runs the test island until the real level controller exists: hands the
 // island's platforms to the digging world through a stand-in level controller,
-// starts the layers at the stored depth (storing every new one), forwards the
-// layers to the scenery listeners, creates the stick figure at its spawn point
-// and lets it walk to the drill car (placed in the scene); once it sits, the
-// car is put in play. Cameras: one follows the figure, then the car's surface
-// camera, and a steeper one takes over while the car is down in the dig (after
-// an elevator ride down, or once the car drives down past `undergroundBelowY`),
-// where the ground would hide it from the surface camera. Only the test island
-// uses it.
-#include <vector>
-
+// starts the layers at the stored depth (storing every new one) and the
+// island's environment (building story, scenery), creates the stick figure at
+// its spawn point and lets it walk to the drill car (placed in the scene);
+// once it sits, the car is put in play. Cameras: one follows the figure, then
+// the car's surface camera, and a steeper one takes over while the car is down
+// in the dig (after an elevator ride down, or once the car drives down past
+// `undergroundBelowY`), where the ground would hide it from the surface
+// camera. It enables the pier's map by the game's rule (every island after the
+// first, or once the first island's statue reward is earned). Only the test
+// island uses it.
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Event.h"
-#include "game/world/testing/StandInLevelController.h"
+#include "game/economy/buildings/testing/TestIslandLevelController.h"
 
 namespace engine {
 class SignalBus;
+class Text;
 class VirtualCamera;
 } // namespace engine
 
 namespace game {
 
-class BaseSceneLayerListener;
 class CustomTemplateFactory;
 class DrillCarCharacter;
+class EnvironmentManager;
 class GameConfig;
 class GameDataModel;
 class IProgressionSaveModel;
+class IUIManager;
 class IUserSaveModel;
 class PlatformsController;
+class ShipDepartureBuilding;
 class SkinConfig;
 class StickmanPlayerCharacter;
 struct PlatformLayerChangedSignal;
-
-// The test island's level controller: the island's level data and its car.
-class TestIslandLevelController final : public StandInLevelController {};
 
 class TestIslandBootstrap : public engine::Component {
 public:
@@ -47,10 +47,12 @@ public:
     engine::VirtualCamera* playerCamera = nullptr;      // follows the stick figure until it sits
     engine::Node* playerSpawnPoint = nullptr;           // none: the car is in play at once
     engine::Node* levelRoot = nullptr;                  // the figure's parent
-    std::vector<BaseSceneLayerListener*> layerChangedListeners;
     float undergroundBelowY = -0.6f;                    // car heights below this count as underground
     float surfaceHeight = 0.6f;                         // car heights below this are under the surface (water)
     int startLayer = -1;                                // -1: the stored layer
+    EnvironmentManager* environmentManager = nullptr;
+    ShipDepartureBuilding* shipDeparture = nullptr;
+    engine::Text* hint = nullptr; // tells what the stand-in windows stand for
 
     bool IsCameraUnderground() const { return _levelController.IsCameraUnderground(); }
     bool IsCarCamera() const { return _isCarCamera; }
@@ -75,16 +77,17 @@ private:
 
     GameDataModel* _gameModel = nullptr;
     engine::SignalBus* _signalBus = nullptr;
+    IUIManager* _uiManager = nullptr;
     IProgressionSaveModel* _progression = nullptr;
     IUserSaveModel* _userSave = nullptr;
     const GameConfig* _gameConfig = nullptr;
     const SkinConfig* _skinConfig = nullptr;
     CustomTemplateFactory* _templateFactory = nullptr;
+    bool _subscribed = false;
     StandInLevelData _levelData;
     TestIslandLevelController _levelController;
     StickmanPlayerCharacter* _stickman = nullptr;
     engine::ListenerId _seatedListener = 0;
-    int32_t _maxLayerListenIdx = 0;
     bool _isCarCamera = false;
     bool _carBelow = false;
 };
