@@ -3,6 +3,7 @@
 #include "game/core/CoreRegistration.h"
 #include "game/economy/ConfigRegistration.h"
 #include "game/economy/buildings/BuildingsRegistration.h"
+#include "game/level/LevelRegistration.h"
 #include "game/save/SaveRegistration.h"
 #include "game/services/DebugInstaller.h"
 #include "game/services/ServicesRegistration.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterBuildingComponents(registry);
     RegisterInputComponents(registry);
     RegisterVehicleComponents(registry);
+    RegisterLevelComponents(registry);
     RegisterUiComponents(registry);
     RegisterLoadingWindowComponents(registry);
     RegisterDebugTypes(registry);

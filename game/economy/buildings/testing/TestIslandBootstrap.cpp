@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "game/core/GameDataModel.h"
+#include "game/core/SessionData.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/world/PlatformsController.h"
 
@@ -23,6 +24,10 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
 // Before any platform is generated: platforms find their island's
 // configuration through the current level controller.
 void TestIslandBootstrap::Awake() {
+    // The test island runs itself: the island cycle's state machine must not
+    // start (it would load island 0 on top of it). The flag says the start-up
+    // sequence starts the machine later, which never happens here.
+    SessionData::LoadFromLoading = true;
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
     if (_gameModel) _gameModel->SetLevelController(&_levelController);
@@ -56,6 +61,7 @@ void TestIslandBootstrap::Update() {
 }
 
 void TestIslandBootstrap::OnDestroy() {
+    SessionData::LoadFromLoading = false;
     if (_gameModel && _gameModel->CurrentLevelController() == &_levelController) _gameModel->SetLevelController(nullptr);
 }
 
