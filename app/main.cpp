@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugOverlay.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/InputRouter.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/platform/SdlAudioOutput.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -120,6 +122,13 @@ int main(int argc, char** argv) {
         rs = &world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
         rs->SetViewportSize(app.DrawableSize());
         UiSystem::Install(world).SetScreen(Vec2(app.DrawableSize()));
+        // Sound only when someone plays: screenshots and benchmarks stay silent
+        // and never open a device.
+        if (!config.hidden) {
+            auto& audio = world.AddSystem(std::make_unique<AudioSystem>(std::make_unique<SdlAudioOutput>()),
+                                          AudioSystem::kOrder);
+            audio.SetMuted(options->mute);
+        }
         container.Bind<game::IRumbleDevice>().FromInstance(&rumble);
     };
     game::GameBoot game(std::move(boot));
@@ -145,6 +154,10 @@ int main(int argc, char** argv) {
         app.SetOverlayHooks({[&overlay](const void* e) { return overlay.ProcessEvent(e); },
                              [&overlay, panel] { overlay.Draw(*panel); }});
     int framesLeft = options->frames;
-    app.Run(world, rs, [&] { return framesLeft < 0 || --framesLeft > 0; });
+    app.Run(world, rs, [&] {
+        if (app.Input().WasPressed(EKey::M))
+            if (AudioSystem* audio = AudioSystem::Find(world)) audio->SetMuted(!audio->IsMuted());
+        return framesLeft < 0 || --framesLeft > 0;
+    });
     return 0;
 }

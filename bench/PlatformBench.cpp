@@ -29,7 +29,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/GameDataModel.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 #include "game/economy/GameConfig.h"
 #include "game/services/ObjectPool.h"
 #include "game/world/LevelPlatformsConfig.h"

@@ -44,6 +44,7 @@ EKey MapKey(SDL_Scancode s) {
     case SDL_SCANCODE_ESCAPE: return EKey::Escape;
     case SDL_SCANCODE_F1: return EKey::F1;
     case SDL_SCANCODE_F12: return EKey::F12;
+    case SDL_SCANCODE_M: return EKey::M;
     default: return EKey::Unknown;
     }
 }

@@ -16,7 +16,7 @@ namespace engine {
 
 enum class EKey : int32_t {
     Unknown = 0, Left = 1, Right = 2, Up = 3, Down = 4, W = 5, A = 6, S = 7, D = 8,
-    Space = 9, Enter = 10, Escape = 11, F1 = 12, F12 = 13, Count = 14,
+    Space = 9, Enter = 10, Escape = 11, F1 = 12, F12 = 13, M = 14, Count = 15,
 };
 
 enum class EPointerPhase : int32_t { Down = 0, Move = 1, Up = 2, Cancel = 3 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace game {
 

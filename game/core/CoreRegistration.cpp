@@ -6,7 +6,6 @@
 #include "game/core/LevelModuleInstaller.h"
 #include "game/core/ProjectInstallerValuesConfig.h"
 #include "game/core/ProjectInstallersConfig.h"
-#include "game/core/SignalsInstaller.h"
 #include "game/core/states/GameStatesRegistration.h"
 
 namespace game {
@@ -16,7 +15,6 @@ void RegisterCoreTypes(engine::ComponentRegistry& registry) {
     registry.RegisterAsset<ProjectInstallersConfig>("ProjectInstallersConfig");
     registry.RegisterAsset<ProjectInstallerValuesConfig>("ProjectInstallerValuesConfig");
     registry.RegisterAsset<ConfigsInstaller>("ConfigsInstaller");
-    registry.RegisterAsset<SignalsInstaller>("SignalsInstaller");
     registry.RegisterAsset<LevelModuleInstaller>("LevelModuleInstaller");
     RegisterGameStateTypes(registry);
 }

@@ -5,7 +5,7 @@
 #include "engine/signals/SignalBus.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/LevelModuleSignals.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/core/loading/LevelLoaderDecorator.h"
 #include "game/core/loading/LevelLoadingManager.h"
 #include "game/save/IProgressionSaveModel.h"

@@ -2,7 +2,7 @@
 // The level module: its settings, the five level-module signals, the level
 // loader and loading manager, and the GameDataModel holder.
 #include "engine/content/FieldVisitor.h"
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 #include "game/core/loading/LevelModuleSettingsConfig.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // CustomTemplateFactory. Installer assets are found through the AssetCatalogue
 // bound in the container.
 #include "engine/content/FieldVisitor.h"
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 #include "game/core/ProjectInstallerValuesConfig.h"
 
 namespace game {

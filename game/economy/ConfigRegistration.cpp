@@ -1,7 +1,7 @@
 #include "game/economy/ConfigRegistration.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/economy/GameConfig.h"
 #include "game/economy/SkinConfig.h"
 

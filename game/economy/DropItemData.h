@@ -2,7 +2,7 @@
 // Which drop item template an item kind uses (a row of GameConfig's table).
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
-#include "game/world/EDropItemType.h"
+#include "game/common/EDropItemType.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/BaseInjectableConfig.h"
+#include "game/common/BaseInjectableConfig.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Curve.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/content/FieldVisitor.h"
-#include "game/save/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/BaseInjectableConfig.h"
+#include "game/common/BaseInjectableConfig.h"
 #include "engine/content/FieldVisitor.h"
 #include "game/economy/CarSkinPerLeveConfig.h"
 #include "game/economy/SkinData.h"

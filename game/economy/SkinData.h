@@ -8,7 +8,7 @@
 
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Math.h"
-#include "game/save/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 
 namespace game {
 

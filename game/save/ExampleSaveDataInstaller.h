@@ -3,7 +3,7 @@
 // file now) and binds one decorator under IExampleSaveInfo,
 // IExampleProgressSaveData and itself. Runs after SaveModuleInstaller; the
 // game does not list it, as nothing depends on the example.
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace game {
 

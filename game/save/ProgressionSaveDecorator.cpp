@@ -1,8 +1,8 @@
 #include "game/save/ProgressionSaveDecorator.h"
 
 #include "engine/signals/SignalBus.h"
-#include "game/core/LevelsConfig.h"
-#include "game/core/Signals.h"
+#include "game/economy/LevelsConfig.h"
+#include "game/save/SaveSignals.h"
 #include "game/economy/SkinConfig.h"
 #include "game/save/ProgressionSaveModel.h"
 #include "game/save/SignalRecord.h"

@@ -3,7 +3,7 @@
 // SaveDataInstaller, which loads both documents while it installs.
 #include <filesystem>
 
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace game {
 

@@ -95,11 +95,15 @@ public:
     std::string String(const Json& v);
 
     [[noreturn]] void Fail(std::string_view problem) const;
+    // A value that was repaired or skipped while the rest is read: "path: what was done".
+    void Repair(std::string_view what) { _repairs.push_back(Path() + ": " + std::string(what)); }
+    const std::vector<std::string>& Repairs() const { return _repairs; }
     std::string Path() const;
 
 private:
     const Json& _root;
     std::vector<std::string> _path;
+    std::vector<std::string> _repairs;
 };
 
 } // namespace game

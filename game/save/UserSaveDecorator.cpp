@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/signals/SignalBus.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
 #include "game/economy/SkinConfig.h"
 #include "game/save/UserSaveModel.h"
 #include "game/services/AnalyticsManager.h"

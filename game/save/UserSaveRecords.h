@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "game/save/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 
 namespace game {
 

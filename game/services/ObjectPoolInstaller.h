@@ -1,7 +1,7 @@
 #pragma once
 // Binds the one ObjectPool, taken from a new copy of `poolTemplate` (an empty
 // node with an ObjectPool component).
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Binds IVibrationManager to one VibrationManager. The rumble device, when the
 // platform offers one, is taken from the container (IRumbleDevice).
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace engine {
 class Container;

@@ -8,8 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Event.h"
-#include "game/ui/EWindowType.h"
-#include "game/ui/IBaseWindowData.h"
+#include "game/common/EWindowType.h"
+#include "game/common/IBaseWindowData.h"
 
 namespace game {
 

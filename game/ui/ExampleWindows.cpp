@@ -4,7 +4,7 @@
 #include "engine/di/Resolver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "game/core/CustomTemplateFactory.h"
 #include "game/ui/BaseWindow.h"
+#include "game/ui/GameSounds.h"
 #include "game/ui/IWindowTemplateLoader.h"
 #include "game/ui/WindowsAssociation.h"
 
@@ -84,6 +86,7 @@ void UIManager::OnTemplateLoaded(EWindowType type, std::shared_ptr<IBaseWindowDa
     }
     showedWindows[type] = window;
     window->Show(std::move(data));
+    if (type != EWindowType::Loading) engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kWindowOpen);
 }
 
 void UIManager::UpdateWindow(EWindowType type, std::shared_ptr<IBaseWindowData> data) {
@@ -96,6 +99,7 @@ void UIManager::Hide(EWindowType type) {
     window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
     window->OnChangeShowState.Add(this, &UIManager::ProcessWindowChangeShowState);
     window->Hide();
+    if (type != EWindowType::Loading) engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kWindowClose);
 }
 
 void UIManager::ProcessWindowChangeShowState(EWindowType type, bool isShow) {

@@ -16,8 +16,8 @@
 #include <set>
 
 #include "engine/scene/Component.h"
-#include "game/core/states/IUIManager.h"
-#include "game/ui/EWindowType.h"
+#include "game/common/IUIManager.h"
+#include "game/common/EWindowType.h"
 
 namespace engine {
 class Camera;

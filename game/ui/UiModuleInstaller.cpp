@@ -3,6 +3,7 @@
 #include "engine/content/AssetCatalogue.h"
 #include "engine/di/Container.h"
 #include "game/ui/CatalogueWindowTemplateLoader.h"
+#include "game/ui/GameSounds.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void UiModuleInstaller::InstallBindings(engine::Container& container) const {
         .FromMethod([](engine::Resolver& r) -> IUIManager* { return &r.Resolve<UIManager>(); })
         .AsSingle()
         .NonLazy();
+    container.BindInterfacesAndSelfTo<GameSounds>().AsSingle().NonLazy();
 }
 
 } // namespace game

@@ -4,7 +4,7 @@
 // template loader it opens windows with.
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace engine {
 class Container;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ui/EWindowType.h"
+#include "game/common/EWindowType.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/BaseInjectableConfig.h"
+#include "game/common/BaseInjectableConfig.h"
 #include "game/world/PlatformConfigData.h"
 #include "game/world/PlatformLinkData.h"
 

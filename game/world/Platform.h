@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/MaterialProperty.h"
 #include "game/services/PooledComponent.h"
-#include "game/world/EDropItemType.h"
+#include "game/common/EDropItemType.h"
 #include "game/world/EPlatformMaterialType.h"
 #include "game/world/PlatformConfigData.h"
 #include "game/world/PlatformFracturedData.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
-#include "game/world/EDropItemType.h"
+#include "game/common/EDropItemType.h"
 #include "game/world/EPlatformMaterialType.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/world/PlatformLayout.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 
 namespace engine {
 class Prefab;

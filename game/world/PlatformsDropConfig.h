@@ -2,7 +2,7 @@
 // Shared table of what platforms of each material drop, by weighted draw.
 #include <vector>
 
-#include "game/core/BaseInjectableConfig.h"
+#include "game/common/BaseInjectableConfig.h"
 #include "game/world/PlatformConfigData.h"
 
 namespace engine {

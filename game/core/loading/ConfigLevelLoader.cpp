@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/content/AssetCatalogue.h"
-#include "game/core/ILevelLoadData.h"
+#include "game/economy/ILevelLoadData.h"
 #include "game/core/loading/BaseLevelDataConfig.h"
 
 namespace game {

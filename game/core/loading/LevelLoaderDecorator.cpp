@@ -3,7 +3,7 @@
 #include "engine/content/AssetCatalogue.h"
 #include "engine/di/Resolver.h"
 #include "engine/scene/World.h"
-#include "game/core/ILevelLoadData.h"
+#include "game/economy/ILevelLoadData.h"
 
 namespace game {
 

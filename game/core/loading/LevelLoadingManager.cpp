@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/core/loading/LevelPick.h"
 #include "game/save/IProgressionSaveModel.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/SessionData.h"
 #include "game/core/loading/LoadingWindowData.h"
 #include "game/core/states/GameStateMachine.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
 #include "game/services/PublisherSdk.h"
 
 namespace game {

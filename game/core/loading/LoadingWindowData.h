@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "game/ui/IBaseWindowData.h"
+#include "game/common/IBaseWindowData.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "game/core/ILevelLoadData.h"
+#include "game/economy/ILevelLoadData.h"
 #include "game/core/loading/BaseLevelDataComponent.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "game/core/loading/LevelLoadingManager.h"
 #include "game/core/loading/LevelModuleSettingsConfig.h"
 #include "game/core/states/IGameStateMachine.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
 
 namespace game {
 

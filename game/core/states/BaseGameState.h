@@ -9,7 +9,7 @@
 #include "engine/content/Asset.h"
 #include "game/core/states/EGameState.h"
 #include "game/core/states/GameStateTransition.h"
-#include "game/ui/EWindowType.h"
+#include "game/common/EWindowType.h"
 
 namespace engine {
 class Resolver;

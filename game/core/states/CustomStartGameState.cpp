@@ -4,7 +4,7 @@
 
 #include "game/core/ILevelController.h"
 #include "game/core/loading/LoadingWindowData.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Binds the authored state graph and the machine that runs it.
 #include "engine/content/FieldVisitor.h"
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace game {
 

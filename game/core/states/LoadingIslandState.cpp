@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/ILevelController.h"
-#include "game/core/ILevelLoadData.h"
+#include "game/economy/ILevelLoadData.h"
 #include "game/core/loading/ILevelLoader.h"
 #include "game/core/loading/LevelLoadingManager.h"
 #include "game/core/loading/LoadingWindowData.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
 
 namespace game {
 

@@ -14,7 +14,8 @@
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Event.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
+#include "game/economy/buildings/BuildingSignals.h"
 #include "game/world/inventory/ECharacterType.h"
 
 namespace engine {

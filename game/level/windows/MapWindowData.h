@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "game/save/IProgressionSaveModel.h"
-#include "game/ui/IBaseWindowData.h"
+#include "game/common/IBaseWindowData.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "game/economy/MoneyRewardData.h"
-#include "game/ui/IBaseWindowData.h"
+#include "game/common/IBaseWindowData.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "game/ui/IBaseWindowData.h"
+#include "game/common/IBaseWindowData.h"
 
 namespace game {
 

@@ -7,6 +7,10 @@
 #include "engine/scene/Component.h"
 #include "game/vehicle/boer/HeatColorization.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class GameConfig;
@@ -30,10 +34,11 @@ public:
     void Inject(engine::Resolver& r) override;
     void DescribeFields(engine::FieldVisitor& f) override;
     void OnEnable() override { VirtualEnable(); }
-    void OnDisable() override { VirtualDisable(); }
+    void OnDisable() override;
     void Update() override { VirtualUpdate(); }
 
 protected:
+    void UpdateHum(engine::World& world);
     virtual void VirtualEnable() {}
     virtual void VirtualDisable() {}
     virtual void VirtualUpdate();

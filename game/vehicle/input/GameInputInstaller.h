@@ -4,7 +4,7 @@
 // screen before anyone asks for input).
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/Prefab.h"
-#include "game/core/BaseInstaller.h"
+#include "game/common/BaseInstaller.h"
 
 namespace engine {
 class Container;

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "game/services/PooledComponent.h"
-#include "game/world/EDropItemType.h"
+#include "game/common/EDropItemType.h"
 
 namespace engine {
 class Animator;

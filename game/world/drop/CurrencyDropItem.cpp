@@ -4,7 +4,7 @@
 
 #include "engine/di/Resolver.h"
 #include "engine/signals/SignalBus.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 #include "game/economy/GameConfig.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"

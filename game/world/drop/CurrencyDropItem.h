@@ -1,7 +1,7 @@
 #pragma once
 // A coin or a gem: flies to the car's seat and is paid out at once. Only the
 // drill car takes currency; bots leave it lying.
-#include "game/save/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/world/drop/BaseDropItem.h"
 
 namespace engine {

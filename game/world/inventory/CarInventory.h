@@ -2,7 +2,7 @@
 // The drill car's trunk contents. Announces every count change, and the collect
 // that fills the trunk, on the signal bus.
 #include "game/world/inventory/AInventory.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 
 namespace engine {
 class SignalBus;

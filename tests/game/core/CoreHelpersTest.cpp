@@ -13,11 +13,12 @@
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
 #include "game/core/CustomTemplateFactory.h"
+#include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/ObjectVector3.h"
 #include "game/core/SessionData.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
 #include "game/core/TaskUtils.h"
 
 using namespace game;
@@ -119,6 +120,7 @@ struct BootTest : ::testing::Test {
     GameBootOptions Options(std::string scene = "") const {
         GameBootOptions o;
         o.contentDir = root;
+        o.registerTypes = RegisterGameTypes;
         o.scene = std::move(scene);
         return o;
     }

@@ -10,7 +10,7 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/EngineTypes.h"
 #include "engine/scene/World.h"
-#include "game/core/BaseInjectableConfig.h"
+#include "game/common/BaseInjectableConfig.h"
 #include "game/core/ConfigsInstaller.h"
 #include "game/core/CoreRegistration.h"
 #include "game/core/CustomTemplateFactory.h"
@@ -18,8 +18,11 @@
 #include "game/core/LevelModuleInstaller.h"
 #include "game/core/LevelModuleSignals.h"
 #include "game/core/ProjectInstallersConfig.h"
-#include "game/core/Signals.h"
-#include "game/core/SignalsInstaller.h"
+#include "game/save/SaveSignals.h"
+#include "game/world/WorldSignals.h"
+#include "game/common/WindowSignals.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/SignalsInstaller.h"
 
 using namespace game;
 using engine::ELogLevel;
@@ -55,6 +58,7 @@ struct InstallersTest : ::testing::Test {
     void SetUp() override {
         engine::RegisterEngineTypes(registry);
         RegisterCoreTypes(registry);
+        registry.RegisterAsset<SignalsInstaller>("SignalsInstaller");
         registry.RegisterAsset<MarkerInstaller>("MarkerInstaller");
         registry.RegisterAsset<ConfigA>("ConfigA");
         registry.RegisterAsset<ConfigB>("ConfigB");

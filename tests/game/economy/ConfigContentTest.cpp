@@ -6,7 +6,7 @@
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentRegistration.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/economy/ConfigRegistration.h"
 #include "game/economy/GameConfig.h"
 #include "game/economy/SkinConfig.h"

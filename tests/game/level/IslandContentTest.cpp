@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/ILevelLoadData.h"
+#include "game/economy/ILevelLoadData.h"
 #include "game/core/loading/LevelLoadingManager.h"
 #include "game/world/LevelPlatformsConfig.h"
 #include "game/world/PlatformsController.h"

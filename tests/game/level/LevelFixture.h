@@ -23,7 +23,7 @@
 #include "game/core/GameDataModel.h"
 #include "game/core/SessionData.h"
 #include "game/core/states/GameStateMachine.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelData.h"
 #include "game/level/ShipController.h"

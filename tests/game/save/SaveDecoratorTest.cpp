@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/signals/SignalBus.h"
-#include "game/core/LevelsConfig.h"
-#include "game/core/Signals.h"
+#include "game/economy/LevelsConfig.h"
+#include "game/save/SaveSignals.h"
 #include "game/economy/SkinConfig.h"
 #include "game/save/ProgressionSaveDecorator.h"
 #include "game/save/ProgressionSaveModel.h"

@@ -11,7 +11,7 @@
 #include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
 #include "game/save/IUserSaveModel.h"
-#include "game/services/DebugOptions.h"
+#include "game/services/debug/DebugOptions.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/debug/DebugPanel.h"
 #include "engine/di/Container.h"
-#include "game/services/DebugInstaller.h"
+#include "game/services/debug/DebugInstaller.h"
 #include "game/world/PlatformsController.h"
 #include "tests/game/world/WorldFixture.h"
 

@@ -10,8 +10,8 @@
 #include "game/economy/GameConfig.h"
 #include "game/save/ProgressionSaveModel.h"
 #include "game/save/UserSaveModel.h"
-#include "game/services/DebugInstaller.h"
-#include "game/services/DebugOptions.h"
+#include "game/services/debug/DebugInstaller.h"
+#include "game/services/debug/DebugOptions.h"
 #include "game/world/testing/StandInLevelController.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "game/save/SaveSignals.h"
 #include "game/vehicle/VehicleRegistration.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/world/Platform.h"

@@ -26,19 +26,21 @@
 #include "game/world/CurrentLevel.h"
 #include "game/world/LevelPlatformsConfig.h"
 #include "game/world/PlatformsDropConfig.h"
-#include "game/core/Signals.h"
+#include "game/world/WorldSignals.h"
 #include "game/world/testing/StandInLevelController.h"
 
 namespace game::world_test {
 
-// Documents that are never written to disk.
+// Documents that are never written to disk; the writes are counted.
 struct MemoryUserSave : UserSaveModel {
     MemoryUserSave() { InitDefaultData(); }
-    void Save() override {}
+    void Save() override { ++writes; }
+    int writes = 0;
 };
 struct MemoryProgressionSave : ProgressionSaveModel {
     MemoryProgressionSave() { InitDefaultData(); }
-    void Save() override {}
+    void Save() override { ++writes; }
+    int writes = 0;
 };
 
 struct CountingVibration : IVibrationManager {

@@ -3,7 +3,7 @@
 // follows every change of them. The real HUD replaces it.
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
-#include "game/core/Signals.h"
+#include "game/save/SaveSignals.h"
 
 namespace engine {
 class SignalBus;

@@ -10,7 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/core/loading/BaseLevelDataComponent.h"
 #include "game/core/loading/BaseLevelDataConfig.h"
 #include "game/core/loading/LevelLoaderDecorator.h"

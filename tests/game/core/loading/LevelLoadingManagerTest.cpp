@@ -5,7 +5,7 @@
 
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/core/loading/LevelLoadingManager.h"
 #include "game/save/ProgressionSaveModel.h"
 

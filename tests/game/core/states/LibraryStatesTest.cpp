@@ -15,7 +15,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/ILevelController.h"
-#include "game/core/LevelsConfig.h"
+#include "game/economy/LevelsConfig.h"
 #include "game/core/loading/ILevelData.h"
 #include "game/core/loading/ILevelLoader.h"
 #include "game/core/loading/LevelLoadingManager.h"
@@ -31,7 +31,7 @@
 #include "game/core/states/GameStateMachine.h"
 #include "game/core/states/GameStateMachineConfig.h"
 #include "game/core/states/GameStateMachineInstaller.h"
-#include "game/core/states/IUIManager.h"
+#include "game/common/IUIManager.h"
 #include "game/save/ProgressionSaveModel.h"
 #include "tests/game/core/states/RecordingState.h"
 
