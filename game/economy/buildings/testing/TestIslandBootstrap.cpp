@@ -10,6 +10,7 @@
 #include "game/common/IUIManager.h"
 #include "game/core/CustomTemplateFactory.h"
 #include "game/core/GameDataModel.h"
+#include "game/core/SessionData.h"
 #include "game/economy/GameConfig.h"
 #include "game/economy/SkinConfig.h"
 #include "game/economy/buildings/BuildingSignals.h"
@@ -65,6 +66,10 @@ int32_t TestIslandBootstrap::StoredLayer() const {
 // layer is stored first, so everything that reads the stored depth at its
 // creation (the depth sign) sees the same layer.
 void TestIslandBootstrap::Awake() {
+    // The test island runs itself: the island cycle's state machine must not
+    // start (it would load island 0 on top of it). The flag says the start-up
+    // sequence starts the machine later, which never happens here.
+    SessionData::LoadFromLoading = true;
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
     _levelController.Setup(car, _uiManager, _signalBus, _progression, _userSave, hint);
@@ -170,6 +175,7 @@ void TestIslandBootstrap::Update() {
 }
 
 void TestIslandBootstrap::OnDestroy() {
+    SessionData::LoadFromLoading = false;
     if (_signalBus && _subscribed)
         _signalBus->TryUnsubscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
     _subscribed = false;
