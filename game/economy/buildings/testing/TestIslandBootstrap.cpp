@@ -17,7 +17,7 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("followCamera", followCamera);
     f("undergroundCamera", undergroundCamera);
     f("undergroundBelowY", undergroundBelowY);
-    f("startLayer", startLayer);
+    f("startLayer", startLayer, 0, PlatformsController::kDeepestLayer);
 }
 
 // Before any platform is generated: platforms find their island's
