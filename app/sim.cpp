@@ -4,6 +4,7 @@
 //
 //   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -19,6 +20,15 @@
 #include "game/core/GameBoot.h"
 
 namespace {
+
+// Longest run the runner accepts: beyond this the frame count stops being a
+// sensible whole number (1e300 seconds once came out as a negative count).
+constexpr double kMaxSeconds = 1e6;
+
+// Set by SIGINT/SIGTERM: the run stops after the current frame and the game
+// writes every pending save change on the way out.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 
 constexpr const char* kUsage =
     "usage: drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]\n"
@@ -42,7 +52,7 @@ std::optional<double> ParseSeconds(const std::string& s) {
     try {
         size_t used = 0;
         const double v = std::stod(s, &used);
-        if (used != s.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+        if (used != s.size() || !std::isfinite(v) || v < 0 || v > kMaxSeconds) return std::nullopt;
         return v;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -79,15 +89,24 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
         }
         const std::string value = argv[++i];
         if (arg == "--data-dir") {
+            // An empty value would silently mean the player's own save folder.
+            if (value.empty()) {
+                error = "--data-dir: expected a folder, got an empty value";
+                return std::nullopt;
+            }
             o.dataDir = value;
         } else if (arg == "--content-dir") {
+            if (value.empty()) {
+                error = "--content-dir: expected a folder, got an empty value";
+                return std::nullopt;
+            }
             o.contentDir = value;
         } else if (arg == "--scene") {
             o.scene = value;
         } else if (arg == "--seconds") {
             auto v = ParseSeconds(value);
             if (!v) {
-                error = "--seconds: expected a non-negative number, got '" + value + "'";
+                error = "--seconds: expected a number from 0 to 1000000, got '" + value + "'";
                 return std::nullopt;
             }
             o.seconds = *v;
@@ -127,7 +146,8 @@ int Run(const SimOptions& o) {
     boot.registerTypes = game::RegisterGameTypes;
     boot.beforeInstall = [](engine::World& world, engine::Container&) {
         world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
-        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer); // null backend
+        // Nobody looks at a sim's frames: no drawing work at all.
+        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
     };
     game::GameBoot game(std::move(boot));
     if (!game.Start(&error)) {
@@ -138,12 +158,24 @@ int Run(const SimOptions& o) {
     const float frameTime = 1.0f / float(o.fps);
     const long frames = std::lround(o.seconds * o.fps);
     engine::World& world = game.GetWorld();
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < frames; ++i) world.Frame(frameTime);
+    long done = 0;
+    while (done < frames && !g_stopSignal) {
+        world.Frame(frameTime);
+        ++done;
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("simulated %.3f s in %.3f s wall, %ld frames\n", double(frames) / o.fps, wall, frames);
+    std::printf("simulated %.3f s in %.3f s wall, %ld frames%s\n", double(done) / o.fps, wall, done,
+                g_stopSignal ? (g_stopSignal == SIGINT ? " (stopped by SIGINT)" : " (stopped by SIGTERM)") : "");
     std::fflush(stdout);
+    // The game's destructor writes what is pending; say whether that worked.
+    if (!game.FlushPendingWrites()) {
+        std::fprintf(stderr, "drillisles-sim: some save changes could not be written (see the log)\n");
+        return 1;
+    }
     return 0;
 }
 

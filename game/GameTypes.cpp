@@ -12,6 +12,7 @@
 #include "game/ui/loading/LoadingWindowRegistration.h"
 #include "game/vehicle/VehicleRegistration.h"
 #include "game/vehicle/input/InputRegistration.h"
+#include "game/workers/WorkersRegistration.h"
 #include "game/world/WorldRegistration.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterBuildingComponents(registry);
     RegisterInputComponents(registry);
     RegisterVehicleComponents(registry);
+    RegisterWorkersComponents(registry);
     RegisterUiComponents(registry);
     RegisterLoadingWindowComponents(registry);
     RegisterDebugTypes(registry);

@@ -30,6 +30,11 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return std::nullopt;
+            // An empty value would silently mean the player's own save folder.
+            if (!*v) {
+                error = "--data-dir: expected a folder, got an empty value";
+                return std::nullopt;
+            }
             o.dataDir = v;
         } else if (arg == "--screenshot") {
             const char* v = value("--screenshot");

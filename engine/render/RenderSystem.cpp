@@ -405,6 +405,7 @@ void RenderSystem::FinishFrame() {
 
 void RenderSystem::Render(World& world) {
     FinishFrame();
+    if (!_drawing) return;
     _frame.Clear();
     Camera* camera = nullptr;
     if (auto* brain = world.FindSystem<CameraBrain>()) camera = brain->MainCamera();

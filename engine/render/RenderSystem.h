@@ -59,6 +59,10 @@ public:
     void SetBackend(std::unique_ptr<IRenderBackend> backend);
     IRenderBackend& Backend() { return *_backend; }
     bool IsHeadless() const { return _backend->IsNull(); }
+    // Off: Render builds no frame at all. Headless runs that nobody looks at
+    // (the sim runner) switch it off; tests that inspect the frame leave it on.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool IsDrawing() const { return _drawing; }
 
     // Drawable size in pixels; the application keeps it current.
     void SetViewportSize(IVec2 size) { _viewport = size; }
@@ -131,6 +135,7 @@ private:
     RenderSettings _settings;
     RenderStats _stats;
     RenderFrame _frame;
+    bool _drawing = true;
     IVec2 _viewport{540, 960};
     bool _pendingFinish = false;
 

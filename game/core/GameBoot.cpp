@@ -14,6 +14,7 @@
 #include "game/core/BootConfig.h"
 #include "game/core/CoreRegistration.h"
 #include "game/core/ProjectInstallersConfig.h"
+#include "game/save/PendingSaveWrites.h"
 #include "game/save/SaveInstallers.h"
 
 namespace game {
@@ -36,9 +37,22 @@ GameBoot::GameBoot(GameBootOptions options)
 }
 
 GameBoot::~GameBoot() {
+    FlushPendingWrites();
     _world->Shutdown();
     _container.reset();
     _world.reset();
+}
+
+bool GameBoot::FlushPendingWrites() {
+    if (!_container) return true;
+    try {
+        auto* pending = _container->TryResolve<PendingSaveWrites>();
+        return pending ? pending->FlushAll() : true;
+    } catch (const std::exception& e) {
+        // A boot that failed half-way may not have a save store to flush.
+        engine::Log::Error(std::string("Pending save writes could not be flushed: ") + e.what());
+        return false;
+    }
 }
 
 bool GameBoot::Start(std::string* errorOut) {

@@ -43,8 +43,9 @@ public:
     static constexpr const char* kFallbackScene = "demo";
 
     explicit GameBoot(GameBootOptions options);
-    // Shuts the world down before the container goes, so components can still
-    // reach their services in OnDestroy.
+    // Writes every pending save change (FlushPendingWrites), then shuts the
+    // world down before the container goes, so components can still reach
+    // their services in OnDestroy.
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;
@@ -54,6 +55,10 @@ public:
     // the reason is logged and put in `error`. Content problems that only
     // degrade a file are logged and do not stop the boot.
     bool Start(std::string* error = nullptr);
+
+    // Finishes every held-back save batch and writes what the files lack, as
+    // at exit (window closed, SIGTERM, SIGINT). True when the files hold it all.
+    bool FlushPendingWrites();
 
     engine::World& GetWorld() { return *_world; }
     engine::Container& GetContainer() { return *_container; }

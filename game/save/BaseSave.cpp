@@ -2,15 +2,16 @@
 
 #include <stdexcept>
 
-#include "game/save/SaveFileWriter.h"
+#include "game/save/SaveDataModel.h"
 
 namespace game {
 
-void BaseSave::Save() {
-    if (!_writer) throw std::logic_error(std::string(TypeName()) + " is saved before it was registered with the save store");
+bool BaseSave::Save() {
+    if (!_store) throw std::logic_error(std::string(TypeName()) + " is saved before it was registered with the save store");
     // Serialise before touching the file: a failure here leaves the old file intact.
-    std::string text = SerializeData();
-    _writer->Write(_filePath, text);
+    return _store->Write(*this, SerializeData());
 }
+
+bool BaseSave::LooksEmpty(const SaveJsonReader&) const { return false; }
 
 } // namespace game

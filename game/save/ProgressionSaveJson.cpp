@@ -121,7 +121,11 @@ void ReadLevel(SaveJsonReader& r, const Json& o, LevelProgressionData& l) {
     r.Field(o, "ProgressionRewards", [&](const Json& rewards) {
         r.Members(rewards, [&](const std::string& key, const Json& value) {
             ELevelProgressionReward reward;
-            if (!ParseRewardName(key, reward)) r.Fail("unknown reward \"" + key + "\"");
+            if (!ParseRewardName(key, reward)) {
+                // A newer version's reward: the island's other progress still counts.
+                r.Repair("unknown reward, skipped");
+                return;
+            }
             l.progressionRewards.Set(reward, r.Bool(value));
         });
     });
@@ -150,6 +154,13 @@ std::string ProgressionSaveModel::SerializeData() const {
     w.EndArray();
     w.EndObject();
     return out;
+}
+
+bool ProgressionSaveModel::LooksEmpty(const SaveJsonReader& r) const {
+    // Every written document has at least the first island's record.
+    const Json& root = r.Root();
+    auto list = root.find("LPSD");
+    return list == root.end() || !list->is_array() || list->empty();
 }
 
 void ProgressionSaveModel::ReadData(SaveJsonReader& r) {

@@ -21,6 +21,15 @@ void ProgressionSaveModel::ValidateDataAfterLoad() {
                              " is below 0, set to 0");
         maxAvailableLevelIdx = 0;
     }
+    // Padding allocates one record per island: an edited MALI of a million
+    // must not cost gigabytes before the first frame.
+    const int32_t lastIsland = islandCount > 0 ? islandCount - 1 : kIslandCeiling - 1;
+    if (maxAvailableLevelIdx > lastIsland) {
+        engine::Log::Warning(FilePath().string() + ": MALI: " + std::to_string(maxAvailableLevelIdx) +
+                             " is beyond the last island (" + std::to_string(lastIsland) + "), set to " +
+                             std::to_string(lastIsland));
+        maxAvailableLevelIdx = lastIsland;
+    }
     const size_t needed = static_cast<size_t>(maxAvailableLevelIdx) + 1;
     if (levelsProgressionData.size() < needed) {
         engine::Log::Warning(FilePath().string() + ": LPSD: " + std::to_string(levelsProgressionData.size()) +
@@ -64,7 +73,9 @@ template <class F> bool ProgressionSaveModel::ChangeLevel(int32_t levelIdx, F&& 
 
 void ProgressionSaveModel::IncrementMaxAvailableLevelIdx() {
     ++maxAvailableLevelIdx;
-    levelsProgressionData.emplace_back();
+    // A list longer than the open islands (MALI lowered at load) already holds
+    // the next island's record.
+    if (levelsProgressionData.size() < static_cast<size_t>(maxAvailableLevelIdx) + 1) levelsProgressionData.emplace_back();
     Save();
 }
 

@@ -14,7 +14,13 @@ public:
     static constexpr const char* kTypeName = "ProgressionSaveModel";
     static constexpr const char* kFullTypeName = "game::ProgressionSaveModel";
 
+    // Without a levels list (tools, tests) a loaded MALI is still kept below this.
+    static constexpr int32_t kIslandCeiling = 256;
+
     const char* TypeName() const override { return kTypeName; }
+    // The number of islands that exist (the levels list); a loaded MALI beyond
+    // the last one is lowered to it. 0: unknown, kIslandCeiling applies.
+    void SetIslandCount(int32_t count) { islandCount = count; }
     void InitDefaultData() override;
     void ValidateDataAfterLoad() override;
 
@@ -55,6 +61,7 @@ protected:
     std::string SerializeData() const override;
     void ReadData(SaveJsonReader& reader) override;
     void ResetToConstructed() override;
+    bool LooksEmpty(const SaveJsonReader& reader) const override;
 
 private:
     template <class F> bool ChangeLevel(int32_t levelIdx, F&& change);
@@ -62,6 +69,7 @@ private:
     int32_t totalMinutesInGame = -1;           // "TMIG"; -1 until the first game records 0
     int32_t currentLevelIdx = 0;               // "CLI"
     int32_t maxAvailableLevelIdx = 0;          // "MALI"
+    int32_t islandCount = 0;                   // not saved
     LevelProgressionList levelsProgressionData; // "LPSD"
 };
 

@@ -4,22 +4,36 @@
 // writes the file. From then on the document is the live state and writes
 // itself (BaseSave::Save).
 //
-// Damaged files never cost the player's progress silently: a file that cannot
-// be read or parsed is kept aside under a timestamped name, the error is logged,
-// and play resumes from the previous good copy ("<file>.bak") when there is one,
-// else from first-start values.
+// Progress is never lost to a bad file or a failed write:
+// - a file that cannot be read or parsed, or that reads as empty while its
+//   previous copy ("<file>.bak") does not, is kept aside under a timestamped
+//   name and play resumes from the previous copy, else from first-start values;
+// - a write that fails (disk full, read-only folder) is logged once, the
+//   document keeps its state in memory, and the next write tries again; a
+//   previous copy is never given up because a write failed.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "game/save/BaseSave.h"
 #include "game/save/SaveFileWriter.h"
 
 namespace game {
+
+// Whether the save files are behind the game's memory, for a notice to the player.
+struct SaveWriteStatus {
+    bool failing = false;
+    std::string file;   // the document that could not be written (the first one)
+    std::string reason; // "...: No space left on device"
+};
 
 class SaveDataModel {
 public:
@@ -44,6 +58,7 @@ public:
         if (_registered.count(key)) throw std::logic_error(std::string(T::kFullTypeName) + " already registered");
         BaseSave& ref = *save;
         _registered.emplace(key, std::move(save));
+        _order.push_back(&ref);
         Load(ref);
         return *this;
     }
@@ -56,17 +71,38 @@ public:
         throw std::logic_error(std::string(T::kFullTypeName) + " is not registered");
     }
 
+    // Writes every document whose memory differs from its file (a batch whose
+    // closing Save() has not come yet, a write that failed). True when all
+    // files now hold their documents.
+    bool FlushUnwritten();
+
+    const SaveWriteStatus& WriteStatus() const { return _status; }
+    // Called whenever WriteStatus().failing changes.
+    void SetWriteStatusListener(std::function<void(const SaveWriteStatus&)> listener) {
+        _statusListener = std::move(listener);
+    }
+
 private:
+    friend class BaseSave;
+    // Never throws for a failed write; see the class comment.
+    bool Write(BaseSave& save, std::string_view text);
     void Load(BaseSave& save);
     void CreateNewSaveFile(BaseSave& save);
-    // Reads and merges one file; throws SaveFormatError or std::runtime_error.
-    void LoadSaveFile(BaseSave& save, const std::filesystem::path& file);
-    // Renames a damaged file out of the way; returns the new name.
-    std::filesystem::path KeepAside(const std::filesystem::path& file) const;
+    // Reads and merges one file; throws SaveFormatError, SaveReadError. Sets
+    // `looksEmpty`; logs the reader's repairs when the whole file was read.
+    void LoadSaveFile(BaseSave& save, const std::filesystem::path& file, bool& looksEmpty);
+    // Renames a damaged file out of the way; nullopt (with `error`) when the rename failed.
+    std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, std::string& error) const;
+    // Log text for a file kept aside or left where it was.
+    static std::string Aside(const std::optional<std::filesystem::path>& aside, const std::string& error);
+    void UpdateStatus();
 
     std::filesystem::path _saveLocation;
     SaveFileWriter _writer;
     std::unordered_map<std::type_index, std::unique_ptr<BaseSave>> _registered;
+    std::vector<BaseSave*> _order; // registration order, for flushing
+    SaveWriteStatus _status;
+    std::function<void(const SaveWriteStatus&)> _statusListener;
 };
 
 } // namespace game

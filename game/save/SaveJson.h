@@ -72,7 +72,10 @@ public:
         if (!array.is_array()) Fail("expected an array");
         size_t i = 0;
         for (const Json& element : array) {
-            _path.push_back("[" + std::to_string(i++) + "]");
+            std::string step = "[";
+            step += std::to_string(i++);
+            step += ']';
+            _path.push_back(std::move(step));
             read(element);
             _path.pop_back();
         }
@@ -95,11 +98,15 @@ public:
     std::string String(const Json& v);
 
     [[noreturn]] void Fail(std::string_view problem) const;
+    // A value that was repaired or skipped while the rest is read: "path: what was done".
+    void Repair(std::string_view what) { _repairs.push_back(Path() + ": " + std::string(what)); }
+    const std::vector<std::string>& Repairs() const { return _repairs; }
     std::string Path() const;
 
 private:
     const Json& _root;
     std::vector<std::string> _path;
+    std::vector<std::string> _repairs;
 };
 
 } // namespace game

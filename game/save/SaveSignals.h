@@ -3,6 +3,7 @@
 // producers keep one record and overwrite it before each firing, so handlers
 // read a record during the call only and never keep it.
 #include <cstdint>
+#include <string>
 
 #include "game/common/ECurrencyType.h"
 #include "game/economy/SkinData.h"
@@ -39,6 +40,14 @@ struct PlayerSkinUpdateSignal {
 // The car skin to apply.
 struct CarSkinUpdateSignal {
     SkinData Data;
+};
+
+// The save files fell behind the game's memory (a write failed) or caught up
+// again. The HUD shows a small notice while Failing.
+struct SaveWriteStatusSignal {
+    bool Failing = false;
+    std::string File;
+    std::string Reason;
 };
 
 } // namespace game

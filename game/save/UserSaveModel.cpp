@@ -108,17 +108,43 @@ std::string UserSaveModel::SerializeData() const {
     return out;
 }
 
+bool UserSaveModel::LooksEmpty(const SaveJsonReader& r) const {
+    // Every written wallet has a coin entry; a file without one holds no
+    // progress worth more than a previous copy.
+    const auto& root = r.Root();
+    auto cur = root.find("CUR");
+    if (cur == root.end() || !cur->is_object()) return true;
+    ECurrencyType type;
+    for (auto it = cur->begin(); it != cur->end(); ++it)
+        if (ParseCurrencyName(it.key(), type) && type == ECurrencyType::Coin) return false;
+    return true;
+}
+
 void UserSaveModel::ReadData(SaveJsonReader& r) {
     const auto& root = r.Root();
     r.Field(root, "CUR", [&](const SaveJsonReader::Json& cur) {
         r.Members(cur, [&](const std::string& key, const SaveJsonReader::Json& value) {
             ECurrencyType type;
-            if (!ParseCurrencyName(key, type)) r.Fail("unknown currency \"" + key + "\"");
+            if (!ParseCurrencyName(key, type)) {
+                // A newer version's currency: the rest of the wallet still counts.
+                r.Repair("unknown currency, skipped");
+                return;
+            }
             r.RequireObject(value);
             CurrencyData* existing = currencies.Find(type);
             CurrencyData data = existing ? *existing : CurrencyData(type, 0);
-            r.Field(value, "CT", [&](auto& v) { data.currencyType = static_cast<ECurrencyType>(r.Int(v)); });
-            r.Field(value, "A", [&](auto& v) { data.amount = std::max(0, r.Int(v)); });
+            data.currencyType = type;
+            r.Field(value, "CT", [&](auto& v) {
+                const int32_t ct = r.Int(v);
+                if (ct != static_cast<int32_t>(type))
+                    r.Repair(std::to_string(ct) + " does not match the entry's name, set to " +
+                             std::to_string(static_cast<int32_t>(type)));
+            });
+            r.Field(value, "A", [&](auto& v) {
+                const int32_t amount = r.Int(v);
+                if (amount < 0) r.Repair(std::to_string(amount) + " is below 0, set to 0");
+                data.amount = std::max(0, amount);
+            });
             currencies.Set(type, data);
         });
     });

@@ -33,6 +33,7 @@ protected:
     std::string SerializeData() const override;
     void ReadData(SaveJsonReader& reader) override;
     void ResetToConstructed() override;
+    bool LooksEmpty(const SaveJsonReader& reader) const override;
 
 private:
     static int32_t StartingAmount(ECurrencyType type) { return type == ECurrencyType::Gem ? kStartingGems : 0; }

@@ -61,6 +61,13 @@ struct TempDataDir {
     }
 };
 
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Counts the writes of one file by its modification time.
 class FileWrites {
 public:
@@ -244,6 +251,22 @@ TEST_F(TestIslandEndToEnd, DigALayerFillTheTrunkAndSellItAtTheFactory) {
     EXPECT_NEAR(writeTime - lastLanding, FactoryBuilding::kSaveDelay, 2 * kFrame);
     EXPECT_NE(writes.Text().find(std::to_string(Coins())), std::string::npos)
         << "the written document holds the new balance";
+}
+
+// Closing the game (window, SIGTERM, SIGINT all end in the boot's destructor)
+// writes what a batch still held back: coins paid without a write, as the
+// factory leaves them for its delayed save, and a buy zone's counted coins.
+TEST_F(TestIslandEndToEnd, ClosingTheGameWritesEveryPendingChange) {
+    app->Step(3);
+    userSave->AddCurrency(ECurrencyType::Coin, 37, false);
+    progression->IncrementOfficeBuildingSpendCoins(0, false);
+    const fs::path saves = data.path / "Saves";
+    ASSERT_EQ(ReadFile(saves / "UserSaveModel.dgs").find("\"A\":37"), std::string::npos);
+    app.reset();
+    boot.reset();
+    EXPECT_NE(ReadFile(saves / "UserSaveModel.dgs").find("\"Coin\":{\"CT\":0,\"A\":37}"), std::string::npos);
+    EXPECT_NE(ReadFile(saves / "ProgressionSaveModel.dgs").find("\"OfficeBuilding\":{\"BuyZone_CoinsSpend\":1"),
+              std::string::npos);
 }
 
 } // namespace

@@ -165,11 +165,7 @@ engine::Task<> FactoryBuilding::SaveUserModel(engine::CancellationToken token, f
     hasUnloadedItems = false;
 }
 
-IInventoryCollector* FactoryBuilding::CollectorOf(engine::Collider& other) {
-    engine::Node& node = other.GetNode();
-    if (node.GetComponentInParent<BaseDropItem>()) return nullptr;
-    return node.GetComponentInParent<IInventoryCollector>();
-}
+IInventoryCollector* FactoryBuilding::CollectorOf(engine::Collider& other) { return InventoryCollectorOf(other); }
 
 void FactoryBuilding::OnTriggerEnter(engine::Collider& other) {
     for (const Contact& c : contacts)

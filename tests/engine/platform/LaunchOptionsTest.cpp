@@ -41,6 +41,7 @@ TEST(LaunchOptions, BadInputNamesTheOption) {
     } cases[] = {
         {{"--frames", "x"}, "--frames"}, {{"--frames", "0"}, "--frames"}, {{"--frames"}, "missing"},
         {{"--seed", "-3"}, "--seed"},    {{"--wat"}, "unknown option '--wat'"}, {{"--bench-render", "many"}, "--bench-render"},
+        {{"--data-dir", ""}, "--data-dir: expected a folder, got an empty value"},
     };
     for (auto& c : cases) {
         std::string error;

@@ -254,7 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptCase{"Truncated", R"({"CUR":{"Coin":{"CT":0,"A":1)", "not valid JSON"},
                       CorruptCase{"Empty", "", "not valid JSON"},
                       CorruptCase{"WrongType", R"({"CUR":{"Coin":{"CT":0,"A":"lots"}}})", "CUR.Coin.A: expected an integer"},
-                      CorruptCase{"UnknownCurrency", R"({"CUR":{"Ruby":{"CT":5,"A":1}}})", "CUR.Ruby: unknown currency"},
                       CorruptCase{"NotAnObject", "[1,2]", "expected an object"},
                       CorruptCase{"ListIsNumber", R"({"US":3})", "US: expected an array"},
                       CorruptCase{"OutOfRange", R"({"CUR":{"Coin":{"A":99999999999}}})", "32-bit"}),
@@ -282,19 +281,6 @@ TEST(SaveDataModel, DamagedBackupToo) {
     EXPECT_EQ(log.Count(engine::ELogLevel::Error), 2);
     EXPECT_EQ(test::FilesStartingWith(tmp.Saves(), "UserSaveModel.dgs.corrupt-").size(), 1u);
     EXPECT_EQ(test::FilesStartingWith(tmp.Saves(), "UserSaveModel.dgs.bak.corrupt-").size(), 1u);
-}
-
-TEST(SaveDataModel, FailedWriteThrowsNamingTheFileAndKeepsTheChangeInMemory) {
-    test::TempFolder tmp;
-    Store s = Open(tmp.Path());
-    std::filesystem::remove_all(tmp.Saves());
-    try {
-        s.user->AddCurrency(ECurrencyType::Coin, 5, true);
-        FAIL() << "expected a write error";
-    } catch (const SaveWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find("UserSaveModel.dgs"), std::string::npos);
-    }
-    EXPECT_EQ(s.user->GetCurrencyAmount(ECurrencyType::Coin), 5);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileSystem.h"
+
 namespace game::test {
 
 class TempFolder {
@@ -52,6 +54,35 @@ inline std::vector<std::string> FilesStartingWith(const std::filesystem::path& f
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// The device's file system with faults switched on at will: a full disk fails
+// every write, a read-only folder also every rename and new folder. (The tests
+// may run as root, where permissions would not stop anything.)
+class FaultyFileSystem : public engine::IFileSystem {
+public:
+    bool diskFull = false;
+    bool readOnly = false;
+    int writes = 0; // successful ReplaceAtomically calls
+
+    engine::EFileKind Kind(const std::filesystem::path& p) const override { return Local().Kind(p); }
+    std::string ReadAll(const std::filesystem::path& f) const override { return Local().ReadAll(f); }
+    void ReplaceAtomically(const std::filesystem::path& file, std::string_view text,
+                           const std::filesystem::path& previousCopy,
+                           const engine::AtomicWriteOptions& options) override {
+        if (readOnly) throw engine::FileError(TemporaryPath(file).string() + ": cannot create: Read-only file system");
+        if (diskFull) throw engine::FileError(TemporaryPath(file).string() + ": cannot write: No space left on device");
+        Local().ReplaceAtomically(file, text, previousCopy, options);
+        ++writes;
+    }
+    void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (readOnly) throw engine::FileError(from.string() + ": cannot rename: Read-only file system");
+        Local().Rename(from, to);
+    }
+    void CreateFolders(const std::filesystem::path& folder) override {
+        if (readOnly) throw engine::FileError(folder.string() + ": cannot create the folder: Read-only file system");
+        Local().CreateFolders(folder);
+    }
+};
 
 inline const char* kUserFirstStart = R"({"CUR":{"Coin":{"CT":0,"A":0},"Gem":{"CT":1,"A":20}},"US":[],"ASN":""})";
 inline const char* kProgressionFirstStart =

@@ -31,14 +31,16 @@
 
 namespace game::world_test {
 
-// Documents that are never written to disk.
+// Documents that are never written to disk; the writes are counted.
 struct MemoryUserSave : UserSaveModel {
     MemoryUserSave() { InitDefaultData(); }
-    void Save() override {}
+    void Save() override { ++writes; }
+    int writes = 0;
 };
 struct MemoryProgressionSave : ProgressionSaveModel {
     MemoryProgressionSave() { InitDefaultData(); }
-    void Save() override {}
+    void Save() override { ++writes; }
+    int writes = 0;
 };
 
 struct CountingVibration : IVibrationManager {

@@ -3,13 +3,27 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
+#include "engine/ui/Text.h"
+#include "engine/signals/SignalBus.h"
 #include "game/core/GameDataModel.h"
+#include "game/common/IUIManager.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/economy/buildings/EnvironmentManager.h"
+#include "game/economy/buildings/ShipDepartureBuilding.h"
+#include "game/save/IProgressionSaveModel.h"
+#include "game/save/IUserSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/world/PlatformsController.h"
 
 namespace game {
 
-void TestIslandBootstrap::Inject(engine::Resolver& r) { _gameModel = r.TryResolve<GameDataModel>(); }
+void TestIslandBootstrap::Inject(engine::Resolver& r) {
+    _gameModel = r.TryResolve<GameDataModel>();
+    _signalBus = r.TryResolve<engine::SignalBus>();
+    _uiManager = r.TryResolve<IUIManager>();
+    _progression = r.TryResolve<IProgressionSaveModel>();
+    _userSave = r.TryResolve<IUserSaveModel>();
+}
 
 void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("platformsController", platformsController);
@@ -18,6 +32,9 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("undergroundCamera", undergroundCamera);
     f("undergroundBelowY", undergroundBelowY);
     f("startLayer", startLayer);
+    f("environmentManager", environmentManager);
+    f("shipDeparture", shipDeparture);
+    f("hint", hint);
 }
 
 // Before any platform is generated: platforms find their island's
@@ -25,6 +42,11 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
 void TestIslandBootstrap::Awake() {
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
+    _levelController.Setup(car, _uiManager, _signalBus, _progression, _userSave, hint);
+    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>()) {
+        _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
+        _subscribed = true;
+    }
     if (_gameModel) _gameModel->SetLevelController(&_levelController);
     else engine::Log::Error("TestIslandBootstrap: no GameDataModel is bound; platforms will miss their materials", this);
 }
@@ -35,6 +57,17 @@ void TestIslandBootstrap::Start() {
     if (!car) {
         engine::Log::Error("TestIslandBootstrap: car is not set", this);
         return;
+    }
+    if (environmentManager) {
+        const int maxLayer = platformsController ? platformsController->CalculateMaxLayersCount() - 1 : 0;
+        environmentManager->Init(startLayer, maxLayer);
+    }
+    if (shipDeparture && _progression) {
+        const int32_t idx = _progression->CurrentLevelIdx();
+        const auto& levels = _progression->LevelsProgressionData();
+        const bool statueEarned = idx >= 0 && static_cast<size_t>(idx) < levels.size() &&
+                                  levels[static_cast<size_t>(idx)].IsRewardEarned(ELevelProgressionReward::UnlockStatue);
+        shipDeparture->SetTriggerActive(idx > 0 || statueEarned);
     }
     car->StartPlay();
     for (engine::VirtualCamera* camera : {followCamera, undergroundCamera}) {
@@ -48,6 +81,7 @@ void TestIslandBootstrap::Start() {
 
 // The surface camera keeps priority 10; the underground one rises above it.
 void TestIslandBootstrap::Update() {
+    _levelController.Tick();
     if (!car || !undergroundCamera) return;
     const bool underground = car->GetNode().Position().y < undergroundBelowY;
     if (underground == _underground) return;
@@ -56,6 +90,9 @@ void TestIslandBootstrap::Update() {
 }
 
 void TestIslandBootstrap::OnDestroy() {
+    if (_signalBus && _subscribed)
+        _signalBus->TryUnsubscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
+    _subscribed = false;
     if (_gameModel && _gameModel->CurrentLevelController() == &_levelController) _gameModel->SetLevelController(nullptr);
 }
 

@@ -4,23 +4,30 @@
 // starts the layers at the top, puts the drill car (placed in the scene) in
 // play and points the follow cameras at it: the surface camera, and a steeper
 // one that takes over while the car is down in the dig, where the ground
-// would hide it from the surface camera. Only the test island uses it.
+// would hide it from the surface camera. It starts the island's building
+// story and enables the pier's map by the game's rule (every island after the
+// first, or once the first island's statue reward is earned). Only the test
+// island uses it.
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
-#include "game/world/testing/StandInLevelController.h"
+#include "game/economy/buildings/testing/TestIslandLevelController.h"
 
 namespace engine {
+class SignalBus;
+class Text;
 class VirtualCamera;
-}
+} // namespace engine
 
 namespace game {
 
 class DrillCarCharacter;
+class EnvironmentManager;
 class GameDataModel;
+class IProgressionSaveModel;
+class IUIManager;
+class IUserSaveModel;
 class PlatformsController;
-
-// The test island's level controller: nothing but the island's level data.
-class TestIslandLevelController final : public StandInLevelController {};
+class ShipDepartureBuilding;
 
 class TestIslandBootstrap : public engine::Component {
 public:
@@ -30,6 +37,9 @@ public:
     engine::VirtualCamera* undergroundCamera = nullptr; // the same, from higher up, while the car digs
     float undergroundBelowY = -0.6f;                    // car heights below this count as underground
     int startLayer = 0;
+    EnvironmentManager* environmentManager = nullptr;
+    ShipDepartureBuilding* shipDeparture = nullptr;
+    engine::Text* hint = nullptr; // tells what the stand-in windows stand for
 
     bool IsCameraUnderground() const { return _underground; }
 
@@ -44,6 +54,11 @@ public:
 
 private:
     GameDataModel* _gameModel = nullptr;
+    engine::SignalBus* _signalBus = nullptr;
+    IUIManager* _uiManager = nullptr;
+    IProgressionSaveModel* _progression = nullptr;
+    IUserSaveModel* _userSave = nullptr;
+    bool _subscribed = false;
     StandInLevelData _levelData;
     TestIslandLevelController _levelController;
     bool _underground = false;

@@ -1,0 +1,10 @@
+#pragma once
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void RegisterWorkersComponents(engine::ComponentRegistry& registry);
+
+} // namespace game
