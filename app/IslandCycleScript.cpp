@@ -114,6 +114,8 @@ void IslandCycleScript::Step() {
     const double inPhase = Now() - _phaseStart;
     switch (_phase) {
     case EPhase::WaitForPlay:
+        if (_targetIsland < 0 && !machine.StateIs(EGameState::LoadingIslandState))
+            _targetIsland = (progression.CurrentLevelIdx() + 1) % 4;
         if (machine.StateIs(EGameState::StartGame) && Level() && Level()->StickmanPlayer())
             Enter(EPhase::WalkToCar, fmt::format("island {}: the ship has arrived, the figure walks to the car",
                                                  progression.CurrentLevelIdx()));

@@ -2,8 +2,8 @@
 // A scripted player for headless runs: from a fresh start it waits for the
 // ship, walks the stick figure to the drill car, digs through the first layer
 // of the shaft until the trunk is full, climbs the cutting to the factory,
-// sells the load, then unlocks and chooses island 1 and waits until play goes
-// on there. A finger on the floating joystick does all the steering, exactly
+// sells the load, then unlocks and chooses the next island (island 1 from a
+// fresh save) and waits until play goes on there. A finger on the floating joystick does all the steering, exactly
 // as a player's would. The runner without --scene and the end-to-end test use it.
 //
 //   IslandCycleScript script(boot, app);
@@ -34,13 +34,14 @@ public:
         Dig,            // lanes across the shaft until the layer is gone and the trunk full
         ClimbOut,       // up the cutting and onto the factory's pad
         Unload,         // the factory takes the load
-        Leave,          // island 1 is unlocked and chosen
-        WaitForIsland,  // departure, loading, arrival, boarding on island 1
+        Leave,          // the next island is unlocked and chosen
+        WaitForIsland,  // departure, loading, arrival, boarding on the next island
         Done,
         Failed,
     };
 
-    IslandCycleScript(GameBoot& game, engine::HeadlessApplication& app, int targetIsland = 1);
+    // targetIsland -1: the island after the one the run starts on (after island 3, island 0).
+    IslandCycleScript(GameBoot& game, engine::HeadlessApplication& app, int targetIsland = -1);
 
     // One frame: the finger goes where this phase wants it, then the application steps.
     void Step();
