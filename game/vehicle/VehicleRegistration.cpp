@@ -6,6 +6,7 @@
 #include "game/vehicle/car/DrillCarAnimationComponent.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/car/CarGuideArrow.h"
+#include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/vehicle/character/BaseAnimationComponent.h"
 #include "game/vehicle/stickman/StickmanAnimationComponent.h"
 #include "game/vehicle/stickman/StickmanPlayerCharacter.h"
@@ -19,6 +20,7 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarGuideArrow>("CarGuideArrow");
     registry.Register<StickmanAnimationComponent>("StickmanAnimationComponent");
     registry.Register<StickmanPlayerCharacter>("StickmanPlayerCharacter");
+    registry.Register<DrillCarRespawn>("DrillCarRespawn");
     registry.Register<RotatedBoerComponent>("RotatedBoerComponent");
     registry.Register<DoubleRotatedBoerComponent>("DoubleRotatedBoerComponent");
 }

@@ -47,7 +47,8 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("levelRoot", levelRoot);
     f("undergroundBelowY", undergroundBelowY);
     f("surfaceHeight", surfaceHeight);
-    f("startLayer", startLayer);
+    // -1 keeps the layer the island stores; 0 and deeper start there.
+    f("startLayer", startLayer, -1, PlatformsController::kDeepestLayer);
     f("environmentManager", environmentManager);
     f("shipDeparture", shipDeparture);
     f("hint", hint);
