@@ -136,6 +136,14 @@ void IslandCycleScript::Step() {
             Fail("no stick figure or no car to walk to");
             break;
         }
+        // A press made while the loading window still fades out lands on it and
+        // moves nothing: a figure that stood still for a second gets a new press.
+        if (Now() - _waypointStart > 1.0) {
+            const engine::Vec3 p = figure->Position();
+            if (std::hypot(p.x - _figureMark.x, p.z - _figureMark.z) < 0.05f) Release();
+            _figureMark = p;
+            _waypointStart = Now();
+        }
         const engine::Vec3 target = car->GetNode().Position();
         SteerTowards(figure->Position(), target.x, target.z, 0.05f);
         if (inPhase > kWalkLimit) Fail("the figure did not reach the car");

@@ -72,6 +72,7 @@ private:
     bool _fingerDown = false;
     size_t _waypoint = 0;
     double _waypointStart = 0;
+    engine::Vec3 _figureMark{};  // where the walking figure stood at the last check
     int _itemsLoaded = 0;
     int _coinsBefore = 0;
     double _lastCoinChange = 0;

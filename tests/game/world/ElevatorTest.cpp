@@ -26,9 +26,12 @@ protected:
         MakePlatforms(); // platform height 1
     }
 
-    // The elevator with its upper stop at the origin, told the island starts at `layer`.
+    // The elevator in a shaft of its own beside the dig (a car riding through the
+    // dig would start digging it), its upper stop at ground height, told the
+    // island starts at `layer`.
     Elevator& MakeElevator(int layer = 0) {
         Node* node = container->Instantiate(PrefabOf("elevator"), island);
+        node->SetPosition({-12, 0, 0});
         elevator = node->GetComponent<Elevator>();
         elevator->sceneRoot = island;
         trigger = node->GetComponentInChildren<ElevatorTrigger>();
