@@ -35,6 +35,7 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("environmentManager", environmentManager);
     f("shipDeparture", shipDeparture);
     f("hint", hint);
+    f("monumentShot", monumentShot);
 }
 
 // Before any platform is generated: platforms find their island's
@@ -68,6 +69,14 @@ void TestIslandBootstrap::Start() {
         const bool statueEarned = idx >= 0 && static_cast<size_t>(idx) < levels.size() &&
                                   levels[static_cast<size_t>(idx)].IsRewardEarned(ELevelProgressionReward::UnlockStatue);
         shipDeparture->SetTriggerActive(idx > 0 || statueEarned);
+    }
+    // The pier cannot know where the monument stands; the island does.
+    if (shipDeparture && shipDeparture->guideCameraMonument && monumentShot) {
+        engine::VirtualCamera& camera = *shipDeparture->guideCameraMonument;
+        camera.follow = monumentShot;
+        camera.followOffset = {4, 7, -11};
+        camera.lookAt = monumentShot;
+        camera.SnapToTargets();
     }
     car->StartPlay();
     for (engine::VirtualCamera* camera : {followCamera, undergroundCamera}) {

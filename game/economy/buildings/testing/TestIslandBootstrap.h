@@ -40,6 +40,7 @@ public:
     EnvironmentManager* environmentManager = nullptr;
     ShipDepartureBuilding* shipDeparture = nullptr;
     engine::Text* hint = nullptr; // tells what the stand-in windows stand for
+    engine::Node* monumentShot = nullptr; // where the pier's tour looks at the monument
 
     bool IsCameraUnderground() const { return _underground; }
 
