@@ -6,6 +6,15 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiModuleInstaller.h"
 #include "game/ui/WindowChangeStateMachineBehaviour.h"
+#include "game/ui/hire/HireButtonWidget.h"
+#include "game/ui/hire/HireWindow.h"
+#include "game/ui/map/MapIslandWidget.h"
+#include "game/ui/map/MapWindow.h"
+#include "game/ui/reward/MoneyRewardWindow.h"
+#include "game/ui/upgrade/SkinButtonWidget.h"
+#include "game/ui/upgrade/SkinsWindowPage.h"
+#include "game/ui/upgrade/UpgradeWindow.h"
+#include "game/ui/upgrade/UpgradeWindowPage.h"
 
 namespace game {
 
@@ -14,6 +23,17 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<ExampleWindow>("ExampleWindow");
     registry.Register<ExampleWindowWithData>("ExampleWindowWithData");
     registry.Register<ExampleUIController>("ExampleUIController");
+    registry.Register<UpgradeWindow>("UpgradeWindow");
+    registry.Register<UpgradeWindowPage>("UpgradeWindowPage");
+    registry.Register<CarSkinsWindowPage>("CarSkinsWindowPage");
+    registry.Register<PlayerSkinsWindowPage>("PlayerSkinsWindowPage");
+    registry.Register<SkinButtonWidget>("SkinButtonWidget");
+    registry.Register<HireWindow>("HireWindow");
+    registry.Register<HireButtonWidget>("HireButtonWidget");
+    registry.Register<HireButtonWidgetState>("HireButtonWidgetState");
+    registry.Register<MapWindow>("MapWindow");
+    registry.Register<MapIslandWidget>("MapIslandWidget");
+    registry.Register<MoneyRewardWindow>("MoneyRewardWindow");
     registry.RegisterAsset<UiModuleInstaller>("UiModuleInstaller");
     engine::AnimRegistry::Global().RegisterBehaviour<WindowChangeStateMachineBehaviour>("WindowChangeStateMachineBehaviour");
 }

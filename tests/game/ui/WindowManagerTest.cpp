@@ -150,10 +150,11 @@ TEST_F(WindowManager, FailuresAreLoggedAndDropped) {
         const char* error;
     };
     const std::string noScript = R"({ "type": "Prefab", "root": { "name": "Bare", "components": [ { "type": "RectTransform" } ] } })";
+    const std::string unreadable = R"({ "type": "Prefab", "root": 5 })";
     const Case cases[] = {
         {EWindowType::Menu, nullptr, nullptr, "No window template key for Menu window"},
         {EWindowType::None, nullptr, nullptr, "No window template key for None window"},
-        {EWindowType::MapWindow, nullptr, nullptr, "Cant load MapWindow window"},
+        {EWindowType::MapWindow, "map-window", unreadable.c_str(), "Cant load MapWindow window"},
         {EWindowType::HireWindow, "hire-window", noScript.c_str(), "HireWindow window script not attached"},
     };
     for (const Case& c : cases) {

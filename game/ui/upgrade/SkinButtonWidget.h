@@ -1,0 +1,58 @@
+#pragma once
+// One skin on a skin page: its icon or colour, its price (an affordable and an
+// unaffordable look), and the button that puts it on or buys it. An owned skin
+// shows no price; an unaffordable one cannot be pressed.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "game/economy/SkinData.h"
+#include "game/ui/UiSpriteLook.h"
+
+namespace engine {
+class Button;
+class Node;
+class Text;
+class UiImage;
+} // namespace engine
+
+namespace game {
+
+class SkinButtonWidget : public engine::Component {
+public:
+    engine::Button* actionButton = nullptr;
+    engine::Node* priceAvailable = nullptr;
+    engine::Node* priceUnavailable = nullptr;
+    engine::Text* priceAvailableText = nullptr;
+    engine::Text* priceUnavailableText = nullptr;
+    engine::UiImage* sprite = nullptr;   // the skin's icon (model skins)
+    engine::UiImage* bgSprite = nullptr; // the skin's colour (colour skins)
+    // Beyond the essentials: the skin's name, a mark on the skin being worn,
+    // and the price icons, which show a gem for gem prices.
+    engine::Text* nameLabel = nullptr;
+    engine::Node* wornMark = nullptr;
+    std::vector<engine::UiImage*> priceIcons;
+    UiSpriteLook coinSprite;
+    UiSpriteLook gemSprite;
+
+    void DescribeFields(engine::FieldVisitor& f) override;
+    void OnDestroy() override;
+
+    void Setup(std::function<void()> action, const SkinData& data, bool purchased, bool noMoney);
+    void SetWorn(bool worn);
+
+    const std::string& Name() const { return name; }
+    int32_t RequiredMoney() const { return requiredMoney; }
+    bool NoMoney() const { return noMoney; }
+
+private:
+    void ProcessClick();
+
+    std::function<void()> onClick;
+    int32_t requiredMoney = 0;
+    bool noMoney = false;
+    std::string name;
+};
+
+} // namespace game
