@@ -49,10 +49,9 @@ void TestIslandBootstrap::Awake() {
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
     _levelController.Setup(car, _uiManager, _signalBus, _progression, _userSave, hint);
-    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>()) {
-        _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
-        _subscribed = true;
-    }
+    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>())
+        _firstExchange =
+            _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
     if (_gameModel) _gameModel->SetLevelController(&_levelController);
     else engine::Log::Error("TestIslandBootstrap: no GameDataModel is bound; platforms will miss their materials", this);
 }
@@ -105,9 +104,7 @@ void TestIslandBootstrap::Update() {
 
 void TestIslandBootstrap::OnDestroy() {
     SessionData::LoadFromLoading = false;
-    if (_signalBus && _subscribed)
-        _signalBus->TryUnsubscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
-    _subscribed = false;
+    _firstExchange.Disconnect();
     if (_gameModel && _gameModel->CurrentLevelController() == &_levelController) _gameModel->SetLevelController(nullptr);
 }
 
