@@ -5,6 +5,7 @@
 #include "game/core/CoreRegistration.h"
 #include "game/economy/ConfigRegistration.h"
 #include "game/economy/buildings/BuildingsRegistration.h"
+#include "game/level/LevelRegistration.h"
 #include "game/save/SaveRegistration.h"
 #include "game/services/debug/DebugInstaller.h"
 #include "game/services/ServicesRegistration.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     RegisterInputComponents(registry);
     RegisterVehicleComponents(registry);
     RegisterWorkersComponents(registry);
+    RegisterLevelComponents(registry);
     RegisterUiComponents(registry);
     RegisterLoadingWindowComponents(registry);
     RegisterDebugTypes(registry);

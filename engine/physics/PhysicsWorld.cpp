@@ -113,10 +113,11 @@ PhysicsWorld* PhysicsWorldFor(const Component& component) {
     static std::vector<const World*> reported;
     if (std::find(reported.begin(), reported.end(), world) != reported.end()) return nullptr;
     reported.push_back(world);
-    Log::Error("\"" + node.Path() +
-                   "\" has a collider or rigid body but its world has no PhysicsWorld; physics is off in this "
-                   "world. Add it with world.AddSystem(std::make_unique<PhysicsWorld>(), system_order::Physics)",
-               &node);
+    std::string message = "\"";
+    message += node.Path();
+    message += "\" has a collider or rigid body but its world has no PhysicsWorld; physics is off in this world. "
+               "Add it with world.AddSystem(std::make_unique<PhysicsWorld>(), system_order::Physics)";
+    Log::Error(message, &node);
     return nullptr;
 }
 

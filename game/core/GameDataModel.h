@@ -4,19 +4,19 @@
 // states read both. Nothing here is owned: both belong to the game scene.
 namespace game {
 
+class BaseShipController;
 class ILevelController;
-class ShipController;
 
 class GameDataModel {
 public:
     ILevelController* CurrentLevelController() const { return currentLevelController; }
-    ShipController* Ship() const { return shipController; }
+    BaseShipController* Ship() const { return shipController; }
     void SetLevelController(ILevelController* levelController) { currentLevelController = levelController; }
-    void SetShip(ShipController* ship) { shipController = ship; }
+    void SetShip(BaseShipController* ship) { shipController = ship; }
 
 private:
     ILevelController* currentLevelController = nullptr;
-    ShipController* shipController = nullptr;
+    BaseShipController* shipController = nullptr;
 };
 
 } // namespace game

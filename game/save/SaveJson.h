@@ -72,7 +72,10 @@ public:
         if (!array.is_array()) Fail("expected an array");
         size_t i = 0;
         for (const Json& element : array) {
-            _path.push_back("[" + std::to_string(i++) + "]");
+            std::string step = "[";
+            step += std::to_string(i++);
+            step += ']';
+            _path.push_back(std::move(step));
             read(element);
             _path.pop_back();
         }

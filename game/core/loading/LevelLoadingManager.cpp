@@ -11,6 +11,8 @@
 
 namespace game {
 
+int32_t LevelLoadingManager::CurrentLevelIdx() const { return progressionSaveModel.CurrentLevelIdx(); }
+
 const ILevelLoadData& LevelLoadingManager::GetCurrentLevelLoadData() const {
     int32_t idx = progressionSaveModel.CurrentLevelIdx();
     const SceneLevelsConfig& scenes = levelsConfig.sceneLevelsConfig();

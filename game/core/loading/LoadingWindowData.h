@@ -3,6 +3,7 @@
 // once the window's show animation has ended (the start-up sequence goes on
 // from there).
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "game/common/IBaseWindowData.h"
@@ -16,6 +17,9 @@ public:
 
     bool IsLoaded = false;
     std::function<void()> OnShowed; // may be empty
+    // When set, loading has failed: the window stops its cycle, shows this text
+    // and stays up.
+    std::string ErrorText;
 };
 
 } // namespace game

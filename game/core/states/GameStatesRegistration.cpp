@@ -12,9 +12,13 @@
 #include "game/core/states/BaseReviveState.h"
 #include "game/core/states/BaseStartGameState.h"
 #include "game/core/states/BaseWinState.h"
+#include "game/core/states/CustomInGameState.h"
+#include "game/core/states/CustomStartGameState.h"
 #include "game/core/states/GameStateMachineConfig.h"
 #include "game/core/states/GameStateMachineInstaller.h"
-#include "game/core/states/PassiveGameState.h"
+#include "game/core/states/LoadingIslandState.h"
+#include "game/core/states/ShipArrivingState.h"
+#include "game/core/states/ShipDepartureState.h"
 
 namespace game {
 
@@ -22,7 +26,11 @@ void RegisterGameStateTypes(engine::ComponentRegistry& registry) {
     registry.RegisterAsset<GameStateMachineConfig>("GameStateMachineConfig");
     registry.RegisterAsset<GameStateMachineInstaller>("GameStateMachineInstaller");
     registry.RegisterAsset<LevelModuleSettingsConfig>("LevelModuleSettingsConfig");
-    registry.RegisterAsset<PassiveGameState>("PassiveGameState");
+    registry.RegisterAsset<LoadingIslandState>("LoadingIslandState");
+    registry.RegisterAsset<ShipArrivingState>("ShipArrivingState");
+    registry.RegisterAsset<CustomStartGameState>("CustomStartGameState");
+    registry.RegisterAsset<CustomInGameState>("CustomInGameState");
+    registry.RegisterAsset<ShipDepartureState>("ShipDepartureState");
     registry.RegisterAsset<BaseMenuGameState>("BaseMenuGameState");
     registry.RegisterAsset<BaseStartGameState>("BaseStartGameState");
     registry.RegisterAsset<BaseInGameState>("BaseInGameState");

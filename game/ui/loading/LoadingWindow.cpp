@@ -20,7 +20,8 @@ void LoadingWindow::DescribeFields(engine::FieldVisitor& f) {
 void LoadingWindow::Show(std::shared_ptr<IBaseWindowData> data) {
     TryUpdateData(data);
     isLoaded = Data && Data->IsLoaded;
-    if (isLoaded) ProcessLoadingFinished();
+    if (Data && !Data->ErrorText.empty()) ShowError(Data->ErrorText);
+    else if (isLoaded) ProcessLoadingFinished();
     else PlayLoading();
     // Last: without an animator the show ends inside this call, and OnShowed
     // may run the whole start-up (even report loading done) before it returns.
@@ -29,6 +30,10 @@ void LoadingWindow::Show(std::shared_ptr<IBaseWindowData> data) {
 
 void LoadingWindow::UpdateWindow(std::shared_ptr<IBaseWindowData> data) {
     BaseWindowWithData<LoadingWindowData>::UpdateWindow(std::move(data));
+    if (Data && !Data->ErrorText.empty()) {
+        ShowError(Data->ErrorText);
+        return;
+    }
     if (!Data || Data->IsLoaded == isLoaded) return;
     isLoaded = Data->IsLoaded;
     ProcessLoadingFinished();
@@ -78,6 +83,13 @@ void LoadingWindow::ProcessLoadingFinished() {
                     },
                     engine::ETimeMode::Real)
                 .SetTarget(this);
+}
+
+// Nothing follows a failed load, so the window stays up with the text instead
+// of cycling on as if something were still coming.
+void LoadingWindow::ShowError(const std::string& text) {
+    StopTween();
+    SetLabel(text);
 }
 
 void LoadingWindow::StopTween() {

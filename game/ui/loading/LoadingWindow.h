@@ -42,6 +42,7 @@ private:
     void ProcessLoadingFinished();
     void StopTween();
     void SetLabel(const std::string& text);
+    void ShowError(const std::string& text);
 
     engine::TweenHandle tween; // the running timer, if any
     bool isLoaded = false;

@@ -58,6 +58,8 @@ TEST(PhysicsSettingsContent, LayerOutOfRangeIsReportedWithFileAndField) {
     EXPECT_NE(message.find("bad-physics"), std::string::npos) << message;
     EXPECT_NE(message.find("ignoredLayerPairs"), std::string::npos) << message;
     EXPECT_NE(message.find("layer 40 is outside 0..31"), std::string::npos) << message;
-    if (settings) EXPECT_EQ(settings->Matrix(), LayerCollisionMatrix{});
+    if (settings) {
+        EXPECT_EQ(settings->Matrix(), LayerCollisionMatrix{});
+    }
     std::filesystem::remove_all(dir);
 }

@@ -35,7 +35,9 @@ TEST_F(WorldContentTest, EveryWorldAssetLoadsAndEveryPrefabBuildsCleanly) {
             std::unique_ptr<engine::Node> copy = prefab->Build(&error);
             ASSERT_NE(copy, nullptr) << key << ": " << error;
         }
-        if (auto* config = dynamic_cast<LevelPlatformsConfig*>(asset)) EXPECT_EQ(config->Validate(), "") << key;
+        if (auto* config = dynamic_cast<LevelPlatformsConfig*>(asset)) {
+            EXPECT_EQ(config->Validate(), "") << key;
+        }
         EXPECT_EQ(log.Count(engine::ELogLevel::Error), 0) << key << ": " << ::testing::PrintToString(log.Messages());
         EXPECT_EQ(log.Count(engine::ELogLevel::Warning), 0) << key << ": " << ::testing::PrintToString(log.Messages());
         ++checked;

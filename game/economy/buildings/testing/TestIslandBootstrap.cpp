@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/signals/SignalBus.h"
 #include "game/core/GameDataModel.h"
+#include "game/core/SessionData.h"
 #include "game/common/IUIManager.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/economy/buildings/EnvironmentManager.h"
@@ -40,6 +41,10 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
 // Before any platform is generated: platforms find their island's
 // configuration through the current level controller.
 void TestIslandBootstrap::Awake() {
+    // The test island runs itself: the island cycle's state machine must not
+    // start (it would load island 0 on top of it). The flag says the start-up
+    // sequence starts the machine later, which never happens here.
+    SessionData::LoadFromLoading = true;
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
     _levelController.Setup(car, _uiManager, _signalBus, _progression, _userSave, hint);
@@ -90,6 +95,7 @@ void TestIslandBootstrap::Update() {
 }
 
 void TestIslandBootstrap::OnDestroy() {
+    SessionData::LoadFromLoading = false;
     if (_signalBus && _subscribed)
         _signalBus->TryUnsubscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
     _subscribed = false;

@@ -80,7 +80,12 @@ TEST_F(ShippedGraph, InstalledMachineRunsTheCycleWithItsLogLines) {
                          EGameStatesTrigger::Next})
         machine.SetTrigger(trigger);
 
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+    // The states themselves find nothing to work on in a bare container (no
+    // loader, ship or level controller) and say so; the graph is what is checked.
+    std::vector<std::string> transitions;
+    for (const std::string& m : log.Messages())
+        if (m.starts_with("Transition game state")) transitions.push_back(m);
+    EXPECT_EQ(transitions, (std::vector<std::string>{
                                   "Transition game state from None to LoadingIslandState",
                                   "Transition game state from LoadingIslandState to ShipArrivingState",
                                   "Transition game state from ShipArrivingState to StartGame",

@@ -1,0 +1,20 @@
+#include "game/core/states/ShipArrivingState.h"
+
+#include "engine/core/Log.h"
+#include "game/core/BaseShipController.h"
+#include "game/core/GameDataModel.h"
+
+namespace game {
+
+void ShipArrivingState::OnEnter(EGameState) {
+    BaseShipController* ship = gameDataModel ? gameDataModel->Ship() : nullptr;
+    if (!ship) {
+        engine::Log::Error("Game state '" + Key() + "' needs the ship, but the game scene has handed over none", this);
+        return;
+    }
+    ship->Arrive();
+}
+
+void ShipArrivingState::OnExit(EGameState) {}
+
+} // namespace game

@@ -1,0 +1,647 @@
+#!/usr/bin/env python3
+"""Writes the islands' content from their compact description (islands.py):
+
+  content/scenes/island-N.json        one scene per island
+  content/scenes/GameScene.json       the game scene: level controller, ship, its camera and anchors
+  content/level/dummy-car.json        the deck car model (the drill car's looks, tier objects kept)
+  content/level/coins-fx.json         the burst of coins shown when a money reward is claimed
+  content/level/materials/*.json      the islands' and the ship's materials
+
+Run it after changing islands.py (or the drill car's looks); --check only
+reports whether the written files are up to date (a test runs it that way).
+
+    scripts/islands/generate.py            # write
+    scripts/islands/generate.py --check    # exit 1 when a file would change
+"""
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import cjson  # noqa: E402
+from islands import DEPTH_REWARDS, FIRST_SALE, ISLANDS  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+# ---- Shared layout -------------------------------------------------------------
+
+WATER_Y = -1.35
+SHIP_LANE_Z = -20.0       # the ship ties up along this line, south of the beach
+SHIP_ARRIVE_X = -72.0
+SHIP_DEPART_X = 78.0
+SHIP_SPEED = 10.0
+CAR_SPAWN = [0, 0.05, -7]
+PLAYER_SPAWN = [-1.6, 0, -11.2]
+BOT_SPAWN = [3.2, 0, 15.0]
+FACTORY = [0, 0, 19]
+# Kept clear of vegetation: the shaft and its paths, the factory, the building
+# sites on both sides of the factory and the path down to the pier.
+KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9)]
+BUILDING_SITES = [(-8.0, 16.0), (8.0, 16.0), (-8.5, 2.5)]
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def node(name, position=None, rotation=None, components=None, children=None, layer=None, scale=None, active=None):
+    n = {"name": name}
+    if layer is not None:
+        n["layer"] = layer
+    if active is not None:
+        n["active"] = active
+    if position is not None:
+        n["position"] = r3(position)
+    if rotation is not None:
+        n["rotation"] = r3(rotation)
+    if scale is not None:
+        n["scale"] = r3(scale)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def mesh(shape, size, material, segments=None, shadows=True):
+    m = {"shape": shape, "size": r3(size)}
+    if segments is not None:
+        m["segments"] = segments
+    c = {"type": "MeshRenderer", "mesh": m, "materials": [material]}
+    if not shadows:
+        c["castShadows"] = False
+    return c
+
+
+def box_collider(size, center=None, trigger=False):
+    c = {"type": "BoxCollider", "size": r3(size)}
+    if center is not None:
+        c["center"] = r3(center)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def vcam(priority=0, follow_offset=None, look_offset=None, damping=0.35, rotation_damping=0.2, fov=56,
+         follow=None, look_at=None):
+    c = {"type": "VirtualCamera", "priority": priority, "fieldOfView": fov}
+    if follow:
+        c["follow"] = follow
+    if look_at:
+        c["lookAt"] = look_at
+    if follow_offset is not None:
+        c["followOffset"] = r3(follow_offset)
+    if look_offset is not None:
+        c["lookAtOffset"] = r3(look_offset)
+    c["positionDamping"] = [damping, damping, damping]
+    c["rotationDamping"] = rotation_damping
+    return c
+
+
+# ---- Materials ------------------------------------------------------------------
+
+class Materials:
+    """Collects the materials a scene uses; each is written as its own asset."""
+
+    def __init__(self):
+        self.files = {}
+
+    def lit(self, key, color, bevel=None, emission=None):
+        m = {"type": "Material", "shader": "Lit", "baseColor": color}
+        if bevel is not None:
+            m["bevel"] = bevel
+        if emission is not None:
+            m["emission"] = emission
+        self.files[key] = m
+        return key
+
+    def water(self, key, color, alpha):
+        self.files[key] = {"type": "Material", "shader": "Water", "baseColor": color, "transparent": True,
+                           "alpha": alpha}
+        return key
+
+
+def island_materials(mats, island):
+    c = island["colors"]
+    p = "island-%d-" % island["index"]
+    m = {
+        "turf": mats.lit(p + "turf", c["turf"]),
+        "cliff": mats.lit(p + "cliff", c["cliff"], bevel=0.15),
+        "dirt": mats.lit(p + "dirt", c["dirt"], bevel=0.1),
+        "path": mats.lit(p + "path", c["path"], bevel=0.1),
+        "sand": mats.lit(p + "sand", c["sand"], bevel=0.2),
+        "trunk": mats.lit(p + "trunk", c["trunk"], bevel=0.1),
+        "leaves": mats.lit(p + "leaves", c["leaves"], bevel=0.1),
+        "leavesLight": mats.lit(p + "leaves-light", c["leavesLight"], bevel=0.1),
+        "rock": mats.lit(p + "rock", c["rock"], bevel=0.25),
+        "accent": mats.lit(p + "accent", c["accent"], bevel=0.1),
+        "wood": mats.lit(p + "wood", "#A0703F", bevel=0.12),
+    }
+    if island["water"]:
+        m["water"] = mats.water(p + "water", c["water"], 0.82)
+        m["seabed"] = mats.lit(p + "seabed", c["seabed"])
+    else:
+        m["water"] = mats.lit(p + "dunes", c["water"])
+    return m
+
+
+# ---- Island pieces ------------------------------------------------------------------
+
+def ground_block(name, x, z, sx, sz, m):
+    """A block of ground: turf on top, a cliff down to the island's foot."""
+    return node(name, [x, 0, z], layer=8,
+                components=[box_collider([sx, 40.0, sz], center=[0, -20.0, 0])],
+                children=[
+                    node("Turf", [0, -0.3, 0], components=[mesh("Box", [sx, 0.6, sz], m["turf"])]),
+                    node("Cliff", [0, -20.3, 0], components=[mesh("Box", [sx - 0.2, 39.4, sz - 0.2], m["cliff"])]),
+                ])
+
+
+def ground(m):
+    # The cutting climbs from the shaft's north edge (layer 3's floor) to the
+    # landing in front of the factory: 21.8 degrees, as the car can climb it.
+    slope = 21.801
+    return node("Ground", children=[
+        ground_block("South", 0.0, -8.0, 26, 10, m),
+        ground_block("North", 0.0, 18.5, 26, 11, m),
+        ground_block("West", -8.0, 0.0, 10, 6, m),
+        ground_block("East", 8.0, 0.0, 10, 6, m),
+        ground_block("RampWest", -7.3, 8.0, 11.4, 10, m),
+        ground_block("RampEast", 7.3, 8.0, 11.4, 10, m),
+        node("Cutting", children=[
+            node("Surface", [0.0, -1.739, 7.056], [-slope, 0, 0], layer=8,
+                 components=[box_collider([3.2, 0.3, 8.616], trigger=True),
+                             mesh("BevelledBox", [3.2, 0.3, 8.616], m["dirt"])]),
+            node("Landing", [0.0, -0.15, 12.0], layer=8,
+                 components=[box_collider([3.2, 0.3, 2.0], trigger=True),
+                             mesh("BevelledBox", [3.2, 0.3, 2.0], m["path"])]),
+            node("Support", [0.0, -3.393, 8.557], [-slope, 0, 0], layer=8,
+                 components=[box_collider([3.2, 3.0, 10.77])]),
+        ]),
+        node("RimNW", [-2.3, -0.35, 3.05], components=[mesh("BevelledBox", [1.4, 0.7, 0.12], m["dirt"])]),
+        node("RimNE", [2.3, -0.35, 3.05], components=[mesh("BevelledBox", [1.4, 0.7, 0.12], m["dirt"])]),
+        node("RimS", [0, -0.35, -3.05], components=[mesh("BevelledBox", [6.3, 0.7, 0.12], m["dirt"])]),
+        node("RimW", [-3.05, -0.35, 0], components=[mesh("BevelledBox", [0.12, 0.7, 6.3], m["dirt"])]),
+        node("RimE", [3.05, -0.35, 0], components=[mesh("BevelledBox", [0.12, 0.7, 6.3], m["dirt"])]),
+    ])
+
+
+def platforms(island):
+    return node("Platforms",
+                components=[{
+                    "type": "PlatformsController",
+                    "container": "Island/Platforms/Container",
+                    "pregenerateLayerCount": 2,
+                    "platformTemplate": "platform",
+                    "platformBounds": ["Island/Platforms/Bound:PlatformBound"],
+                    "levelPlatformsConfig": island["platforms"],
+                }],
+                children=[node("Container"),
+                          node("Bound", [0, -4, 0], components=[{"type": "PlatformBound", "size": [6, 8, 6]}])])
+
+
+def hole_cup(m):
+    """Planks over the shaft while the stick figure walks to the car, so it
+    cannot fall in; the level controller takes them away when play starts."""
+    planks = [node("Plank%d" % i, [-2.5 + i, -0.06, 0], [0, (i % 2) * 2.0 - 1.0, 0],
+                   components=[mesh("BevelledBox", [0.92, 0.12, 6.1], m["wood"])]) for i in range(6)]
+    beams = [node("Beam%d" % i, [0, 0.02, z], components=[mesh("BevelledBox", [6.2, 0.1, 0.3], m["wood"])])
+             for i, z in enumerate((-2.2, 2.2))]
+    return node("HoleCup", [0, 0, 0], layer=8, components=[box_collider([6.0, 0.4, 6.0], center=[0, -0.2, 0])],
+                children=planks + beams)
+
+
+def shore(island, m):
+    sand, water, seabed = m["sand"], m["water"], m.get("seabed")
+    kids = [
+        node("BeachS", [0.0, -1.0, -14.25], components=[mesh("BevelledBox", [31.0, 1.2, 2.5], sand)]),
+        node("BeachN", [0.0, -1.0, 25.25], components=[mesh("BevelledBox", [31.0, 1.2, 2.5], sand)]),
+        node("BeachW", [-14.25, -1.0, 5.5], components=[mesh("BevelledBox", [2.5, 1.2, 37], sand)]),
+        node("BeachE", [14.25, -1.0, 5.5], components=[mesh("BevelledBox", [2.5, 1.2, 37], sand)]),
+    ]
+    seas = [("S", [0.0, -107.75], [400, 0, 184.5]), ("N", [0.0, 113.25], [400, 0, 173.5]),
+            ("W", [-107.75, 5.5], [184.5, 0, 42.0]), ("E", [107.75, 5.5], [184.5, 0, 42.0])]
+    for side, (x, z), size in seas:
+        kids.append(node("Water" + side, [x, WATER_Y, z], components=[mesh("Plane", size, water, shadows=False)]))
+        if island["water"]:
+            kids.append(node("Seabed" + side, [x, -3.5, z], components=[mesh("Plane", size, seabed, shadows=False)]))
+    if not island["water"]:
+        # A sea of dunes instead of water: humps the ship's lane keeps clear of.
+        rnd = random.Random(island["seed"] + 7)
+        for i in range(26):
+            while True:
+                x, z = rnd.uniform(-70, 70), rnd.uniform(-60, 70)
+                if abs(z - SHIP_LANE_Z) > 7 and not (-18 < x < 18 and -17 < z < 29):
+                    break
+            w = rnd.uniform(6, 14)
+            kids.append(node("Dune%d" % i, [x, WATER_Y - 0.2, z], [0, rnd.uniform(0, 180), 0],
+                             components=[mesh("Sphere", [w, rnd.uniform(1.2, 2.6), w * rnd.uniform(0.45, 0.8)],
+                                              m["sand"], segments=10, shadows=False)]))
+    return node("Shore", children=kids)
+
+
+def jetty(m):
+    """The landing stage from the south beach out to where the ship ties up."""
+    kids = [node("Deck", [0, -0.55, -16.6], components=[mesh("BevelledBox", [2.2, 0.16, 5.6], m["wood"])])]
+    for i, z in enumerate((-14.4, -16.6, -18.8)):
+        for s in (-1, 1):
+            kids.append(node("Post%d%s" % (i, "L" if s < 0 else "R"), [s * 1.0, -1.2, z],
+                             components=[mesh("Cylinder", [0.22, 1.6, 0.22], m["trunk"], segments=6)]))
+    return node("Jetty", children=kids)
+
+
+def pine(name, pos, scale, m, snow=False):
+    h = 0.6 + 0.25 * scale
+    kids = [node("Trunk", [0, h, 0], components=[mesh("Cylinder", [0.35, 2 * h, 0.35], m["trunk"], segments=6)]),
+            node("Leaves", [0, 1.6 + h, 0], components=[mesh("Cone", [1.9 * scale, 2.2 * scale, 1.9 * scale],
+                                                              m["leaves"], segments=7)]),
+            node("Top", [0, 1.6 + h + 1.0 * scale, 0], components=[
+                mesh("Cone", [1.3 * scale, 1.5 * scale, 1.3 * scale],
+                     m["leavesLight"] if snow else m["leaves"], segments=7)])]
+    if snow:
+        kids.append(node("Snow", [0, 1.6 + h + 0.15 * scale, 0],
+                         components=[mesh("Cone", [1.5 * scale, 0.7 * scale, 1.5 * scale], m["leavesLight"],
+                                          segments=7)]))
+    return node(name, pos, [0, (pos[0] * 37 + pos[2] * 11) % 360, 0], children=kids)
+
+
+def bush(name, pos, scale, m):
+    return node(name, pos, children=[
+        node("Trunk", [0, 0.5, 0], components=[mesh("Cylinder", [0.3, 1.0, 0.3], m["trunk"], segments=6)]),
+        node("Crown", [0, 1.5 * scale, 0], components=[mesh("Sphere", [1.8 * scale, 1.6 * scale, 1.8 * scale],
+                                                             m["leavesLight"], segments=7)]),
+    ])
+
+
+def palm(name, pos, scale, lean, m):
+    kids = []
+    y = 0.0
+    for i in range(3):  # a leaning, slightly curved trunk in three pieces
+        kids.append(node("Trunk%d" % i, [lean * 0.35 * i, y + 0.6 * scale, 0], [0, 0, -lean * (8 + 6 * i)],
+                         components=[mesh("Cylinder", [0.32 - 0.04 * i, 1.3 * scale, 0.32 - 0.04 * i],
+                                          m["trunk"], segments=6)]))
+        y += 1.2 * scale
+    top = [lean * 1.1, y + 0.2, 0]
+    for k in range(6):
+        a = k * 60
+        kids.append(node("Frond%d" % k, [top[0] + 0.7 * math.cos(math.radians(a)), top[1],
+                                         top[2] + 0.7 * math.sin(math.radians(a))],
+                         [0, -a, -24], components=[mesh("BevelledBox", [1.9 * scale, 0.08, 0.5], m["leaves"])]))
+    kids.append(node("Nuts", [top[0], top[1] - 0.2, top[2]],
+                     components=[mesh("Sphere", [0.45, 0.35, 0.45], m["trunk"], segments=6)]))
+    return node(name, pos, [0, (pos[0] * 53 + pos[2] * 17) % 360, 0], children=kids)
+
+
+def cactus(name, pos, scale, m):
+    h = 2.2 * scale
+    kids = [node("Stem", [0, h / 2, 0], components=[mesh("Capsule", [0.55, h, 0.55], m["leaves"], segments=8)]),
+            node("ArmL", [-0.45, h * 0.55, 0], components=[mesh("Capsule", [0.32, 1.0 * scale, 0.32],
+                                                                 m["leaves"], segments=6)]),
+            node("ArmR", [0.42, h * 0.7, 0], components=[mesh("Capsule", [0.3, 0.8 * scale, 0.3],
+                                                               m["leaves"], segments=6)]),
+            node("Flower", [0, h + 0.05, 0], components=[mesh("Sphere", [0.28, 0.2, 0.28], m["accent"],
+                                                                segments=6)])]
+    return node(name, pos, [0, (pos[0] * 29 + pos[2] * 13) % 360, 0], children=kids)
+
+
+def barrel_cactus(name, pos, scale, m):
+    return node(name, pos, children=[
+        node("Body", [0, 0.35 * scale, 0], components=[mesh("Sphere", [0.8 * scale, 0.75 * scale, 0.8 * scale],
+                                                             m["leavesLight"], segments=8)]),
+        node("Flower", [0, 0.72 * scale, 0], components=[mesh("Sphere", [0.22, 0.16, 0.22], m["accent"], segments=6)]),
+    ])
+
+
+def rock(name, pos, scale, rnd, m):
+    s = [scale * rnd.uniform(0.9, 1.5), scale * rnd.uniform(0.5, 0.9), scale * rnd.uniform(0.8, 1.3)]
+    return node(name, [pos[0], s[1] * 0.35, pos[2]], [rnd.uniform(-8, 8), rnd.uniform(0, 180), rnd.uniform(-8, 8)],
+                components=[mesh("Sphere" if rnd.random() < 0.5 else "BevelledBox", s, m["rock"], segments=7)])
+
+
+def clear_spot(x, z):
+    for (x0, x1, z0, z1) in KEEP_OUT_BOXES:
+        if x0 <= x <= x1 and z0 <= z <= z1:
+            return False
+    for (bx, bz) in BUILDING_SITES:
+        if (x - bx) ** 2 + (z - bz) ** 2 < 3.6 ** 2:
+            return False
+    return True
+
+
+def scenery(island, m):
+    rnd = random.Random(island["seed"])
+    kids = []
+    placed = []
+    kind = island["vegetation"]
+    count = {"pines": 26, "palms": 18, "firs": 26, "cacti": 20}[kind]
+    tries = 0
+    while len(placed) < count and tries < 5000:
+        tries += 1
+        x, z = rnd.uniform(-12.4, 12.4), rnd.uniform(-12.4, 23.6)
+        if not clear_spot(x, z) or any((x - px) ** 2 + (z - pz) ** 2 < 2.4 ** 2 for px, pz in placed):
+            continue
+        placed.append((x, z))
+        i = len(placed)
+        scale = rnd.uniform(0.8, 1.25)
+        pos = [x, 0, z]
+        if kind == "pines":
+            kids.append(pine("Pine%d" % i, pos, scale, m) if rnd.random() < 0.65 else bush("Bush%d" % i, pos, scale, m))
+        elif kind == "firs":
+            kids.append(pine("Fir%d" % i, pos, scale * 1.1, m, snow=True))
+        elif kind == "palms":
+            if rnd.random() < 0.7:
+                kids.append(palm("Palm%d" % i, pos, scale, rnd.choice([-1, 1]) * rnd.uniform(0.4, 1.0), m))
+            else:
+                kids.append(bush("Bush%d" % i, pos, scale * 0.8, m))
+        else:
+            kids.append(cactus("Cactus%d" % i, pos, scale, m) if rnd.random() < 0.6
+                        else barrel_cactus("Barrel%d" % i, pos, scale, m))
+    for i in range(8 if kind == "cacti" else 6):
+        while True:
+            x, z = rnd.uniform(-12, 12), rnd.uniform(-12, 23)
+            if clear_spot(x, z):
+                break
+        kids.append(rock("Rock%d" % i, [x, 0, z], rnd.uniform(0.6, 1.2) * (1.4 if kind == "cacti" else 1.0), rnd, m))
+    kids += [
+        node("PathToPit", [0, 0.02, -8], components=[mesh("BevelledBox", [2.4, 0.04, 9.5], m["path"], shadows=False)]),
+        node("PathToPier", [0, 0.02, -14.0], components=[mesh("BevelledBox", [2.0, 0.04, 2.4], m["path"],
+                                                                shadows=False)]),
+        node("PathToFactory", [0, 0.02, 13.8], components=[mesh("BevelledBox", [2.4, 0.04, 1.6], m["path"],
+                                                                  shadows=False)]),
+    ]
+    for i, (x, z) in enumerate([(-3.5, -3.5), (3.5, -3.5), (-3.5, 3.5), (3.5, 3.5), (-2.0, 13.4), (2.0, 13.4)]):
+        kids.append(node("Post%d" % i, [x, 0.45, z], components=[mesh("BevelledBox", [0.22, 0.9, 0.22], m["trunk"])]))
+    return node("Scenery", children=kids)
+
+
+def cameras():
+    return node("Cameras", children=[
+        # Close behind the stick figure while it walks to the car.
+        node("PlayerCamera", [0, 8, -18], [40, 0, 0],
+             components=[vcam(follow_offset=[0, 7.5, -7.0], look_offset=[0, 0.6, 2.5], damping=0.3)]),
+        # Above and behind the car on the surface; steeper once it is down the shaft.
+        node("CarCameraSurface", [0, 12, -18], [36, 0, 0],
+             components=[vcam(follow_offset=[0, 13, -9.5], look_offset=[0, -1, 8.5])]),
+        node("CarCameraUnderground", [0, 15, -12], [70, 0, 0],
+             components=[vcam(follow_offset=[0, 14, -4.5], look_offset=[0, -1, 1.5], damping=0.45,
+                              rotation_damping=0.3)]),
+        # The upgrades building's site, west of the factory.
+        node("UpgradesCamera", [-4.5, 5.5, 8.5], [28, -22, 0], components=[vcam(fov=50)]),
+        # The opening shot: straight down the shaft from above its south rim.
+        node("HoleCamera", [0, 10.5, -7.5], [55, 0, 0], components=[vcam(fov=52)]),
+    ])
+
+
+def level_data(island):
+    return {
+        "type": "LevelData",
+        "levelRoot": "Island/Figures",
+        "firstExchangeReward": FIRST_SALE,
+        "rewardDatas": [{"Reward": r, "Amount": a, "UnlockLayer": l} for r, a, l in island["levelRewards"]],
+        "heightRewardsData": [{"layer": l, "payoutData": {"currencyType": "Coin", "payValue": v,
+                                                          "multiplyByLevel": True, "adsMultiplier": 3}}
+                              for l, v in DEPTH_REWARDS],
+        "playerSpawnPoint": "Island/Spawns/Player",
+        "botSpawnPoint": "Island/Spawns/Bot",
+        "playerCamera": "Cameras/PlayerCamera:VirtualCamera",
+        "carTemplate": "drill-car",
+        "drillCarSpawnPoint": "Island/Spawns/Car",
+        "carCameraSurface": "Cameras/CarCameraSurface:VirtualCamera",
+        "carCameraUnderground": "Cameras/CarCameraUnderground:VirtualCamera",
+        "upgradesCamera": "Cameras/UpgradesCamera:VirtualCamera",
+        "holeCamera": "Cameras/HoleCamera:VirtualCamera",
+        "coinsFXTemplate": "coins-fx",
+        "platformsController": "Island/Platforms:PlatformsController",
+        "levelPlatformsConfig": island["platforms"],
+        "holeCupCollider": "Island/HoleCup:BoxCollider",
+    }
+
+
+def island_scene(island, mats):
+    m = island_materials(mats, island)
+    sky, sun = island["sky"], island["sun"]
+    return {
+        "type": "Scene",
+        "roots": [
+            node("Island", components=[level_data(island)], children=[
+                ground(m),
+                platforms(island),
+                hole_cup(m),
+                shore(island, m),
+                jetty(m),
+                scenery(island, m),
+                node("Spawns", children=[
+                    node("Player", PLAYER_SPAWN, [0, 20, 0]),
+                    node("Car", CAR_SPAWN, [0, 0, 0]),
+                    node("Bot", BOT_SPAWN, [0, 180, 0]),
+                ]),
+                {"prefab": "factory", "name": "Factory", "position": FACTORY},
+                node("Figures"),
+            ]),
+            node("Environment", components=[{
+                "type": "RenderEnvironment", "skyTop": sky["top"], "skyHorizon": sky["horizon"],
+                "ground": sky["ground"], "ambient": sky["ambient"], "fogStart": sky["fogStart"],
+                "fogEnd": sky["fogEnd"]}]),
+            node("Sun", rotation=sun["rotation"], components=[{
+                "type": "DirectionalLight", "color": sun["color"], "intensity": sun["intensity"],
+                "shadowStrength": 0.6}]),
+            cameras(),
+        ],
+    }
+
+
+# ---- The deck car, the coins effect and the ship ------------------------------------------
+
+def keep_looks(n):
+    """The drill car's node tree with only its renderers: a model, not a car."""
+    out = {k: v for k, v in n.items() if k not in ("components", "children")}
+    comps = [c for c in n.get("components", []) if c.get("type") == "MeshRenderer"]
+    if comps:
+        out["components"] = comps
+    kids = [keep_looks(c) for c in n.get("children", []) if c.get("name") not in ("Trunk", "Seat", "FullFX")]
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def dummy_car():
+    car = cjson.load(os.path.join(CONTENT, "vehicle", "drill-car.json"))["root"]
+    visual = next(c for c in car["children"] if c["name"] == "Visual")
+    corpus = next(c for c in visual["children"] if c["name"] == "Corpus")
+    heads = next(c for c in corpus["children"] if c["name"] == "Heads")
+    wheels = next(c for c in visual["children"] if c["name"] == "Wheels")
+    model = keep_looks(visual)
+    model.pop("position", None)
+    return {
+        "type": "Prefab",
+        "root": {
+            "name": "DummyCar",
+            "components": [{
+                "type": "DummyCarController",
+                "drills": ["Visual/Corpus/Heads/" + h["name"] for h in heads["children"]],
+                "wheels": ["Visual/Wheels/" + w["name"] for w in wheels["children"]],
+            }],
+            "children": [model],
+        },
+    }
+
+
+def coins_fx(mats):
+    gold = mats.lit("coins-fx-gold", "#FFD23F", bevel=0.2, emission="#5A4500")
+    rnd = random.Random(5)
+    kids = []
+    for i in range(14):
+        a = i * 2.4
+        r = 0.25 + 0.09 * i
+        kids.append(node("Coin%d" % i, [r * math.cos(a), 0.15 * (i % 5), r * math.sin(a)],
+                         [rnd.uniform(40, 90), rnd.uniform(0, 360), 0],
+                         components=[mesh("Cylinder", [0.42, 0.07, 0.42], gold, segments=12, shadows=False)]))
+    return {"type": "Prefab", "root": {"name": "CoinsFX", "children": kids}}
+
+
+def ship(mats):
+    hull = mats.lit("ship-hull", "#B5452F", bevel=0.2)
+    hull_dark = mats.lit("ship-hull-dark", "#5A2A22", bevel=0.15)
+    deck = mats.lit("ship-deck", "#D8B07A", bevel=0.1)
+    cabin = mats.lit("ship-cabin", "#F4EFE4", bevel=0.15)
+    roof = mats.lit("ship-roof", "#2F6FA8", bevel=0.15)
+    sail = mats.lit("ship-sail", "#FFF8EC", bevel=0.05)
+    mast = mats.lit("ship-mast", "#7A5232", bevel=0.1)
+    flag = mats.lit("ship-flag", "#FFD23F", bevel=0.05)
+    cars = []
+    for i in range(4):  # one per island, bows towards the island
+        cars.append({"prefab": "dummy-car", "name": "Car%d" % i, "position": [-3.3 + 2.2 * i, 0.55, 0.1],
+                     "rotation": [0, 0, 0], "scale": [0.8, 0.8, 0.8]})
+    deck_kids = [
+        node("Planks", [0, 0.45, 0], components=[mesh("BevelledBox", [11.4, 0.16, 3.6], deck)]),
+        node("Cabin", [-4.9, 1.3, 0], components=[mesh("BevelledBox", [1.9, 1.6, 2.8], cabin)], children=[
+            node("Roof", [0, 0.9, 0], components=[mesh("BevelledBox", [2.2, 0.22, 3.1], roof)]),
+            node("Window", [0.96, 0.25, 0], components=[mesh("BevelledBox", [0.05, 0.5, 1.6], roof)]),
+        ]),
+        node("Mast", [-4.9, 4.0, 0], components=[mesh("Cylinder", [0.2, 4.0, 0.2], mast, segments=8)], children=[
+            node("Sail", [0.9, 0.3, 0], components=[mesh("BevelledBox", [1.6, 2.6, 0.06], sail)]),
+            node("Flag", [0.3, 2.2, 0], components=[mesh("BevelledBox", [0.7, 0.4, 0.04], flag)]),
+        ]),
+        node("RailL", [0.6, 0.8, 1.75], components=[mesh("BevelledBox", [10.0, 0.12, 0.1], hull_dark)]),
+        node("RailR", [0.6, 0.8, -1.75], components=[mesh("BevelledBox", [10.0, 0.12, 0.1], hull_dark)]),
+    ] + cars
+    return node("Ship", [SHIP_ARRIVE_X, WATER_Y, SHIP_LANE_Z],
+                components=[{
+                    "type": "ShipController",
+                    "shipSpeed": SHIP_SPEED,
+                    "shipMesh": "Ship/Hull:MeshRenderer",
+                    "carsParent": "Ship/Deck",
+                    "virtualCamera": "ShipCamera:VirtualCamera",
+                    "arriveAnchor": "ShipAnchors/Arrive",
+                    "islandAnchor": "ShipAnchors/Island",
+                    "departAnchor": "ShipAnchors/Depart",
+                    "cars": ["Ship/Deck/Car%d:DummyCarController" % i for i in range(4)],
+                }],
+                children=[
+                    # The hull carries the waterline; the bow is a wedge turned on its edge.
+                    node("Hull", [0, -0.15, 0], components=[mesh("BevelledBox", [11.6, 1.3, 3.7], hull)], children=[
+                        node("Bow", [6.3, 0.1, 0], [0, 45, 0],
+                             components=[mesh("BevelledBox", [2.6, 1.1, 2.6], hull)]),
+                        node("Keel", [0, -0.55, 0], components=[mesh("BevelledBox", [11.0, 0.3, 2.6], hull_dark)]),
+                    ]),
+                    node("Deck", children=deck_kids),
+                ])
+
+
+def game_scene(mats):
+    return {
+        "type": "Scene",
+        "roots": [
+            node("Main Camera", [0, 11, -14], [40, 0, 0],
+                 components=[{"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 300}]),
+            node("Level", components=[
+                {"type": "LevelController"},
+                {"type": "LevelLoaderLinker", "root": "Level/Islands", "ship": "Ship:ShipController"},
+            ], children=[node("Islands")]),
+            ship(mats),
+            # Alongside and behind the ship, looking past its bow at the island.
+            node("ShipCamera", [SHIP_ARRIVE_X - 8, 6, SHIP_LANE_Z - 12], [20, 30, 0],
+                 components=[vcam(follow="Ship", look_at="Ship", follow_offset=[-9, 7, -13],
+                                  look_offset=[6, 0.5, 9], damping=0.6, rotation_damping=0.5, fov=52)]),
+            node("ShipAnchors", children=[
+                node("Arrive", [SHIP_ARRIVE_X, WATER_Y, SHIP_LANE_Z]),
+                node("Island", [0, WATER_Y, SHIP_LANE_Z]),
+                node("Depart", [SHIP_DEPART_X, WATER_Y, SHIP_LANE_Z]),
+            ]),
+        ],
+    }
+
+
+# ---- Writing -------------------------------------------------------------------------------
+
+HEADERS = {
+    "GameScene": ["The persistent island machinery (written by scripts/islands/generate.py): the level",
+                  "controller, the level loader linker, the ship with a deck car per island, the ship's",
+                  "camera and its three anchors. Islands are loaded into this scene one at a time (as",
+                  "their own scenes) and unloaded when the next one comes."],
+    "dummy-car": ["A deck car on the ship (written by scripts/islands/generate.py from the drill car's",
+                  "looks): one drill head per power tier and one wheel set per speed tier, shown by tier."],
+    "coins-fx": ["The burst of coins over the car when a money reward is claimed (written by",
+                 "scripts/islands/generate.py)."],
+}
+
+
+def render(key, data):
+    lines = HEADERS.get(key)
+    if lines is None and key.startswith("island-"):
+        island = ISLANDS[int(key.split("-")[1])]
+        lines = ["Island %d, %s: %s." % (island["index"], island["name"], island["about"]),
+                 "Written by scripts/islands/generate.py from scripts/islands/islands.py; edit those."]
+    head = "".join("// %s\n" % l for l in lines) if lines else ""
+    return head + json.dumps(data, indent=1) + "\n"
+
+
+def outputs():
+    mats = Materials()
+    files = {}
+    for island in ISLANDS:
+        files[os.path.join("scenes", "island-%d.json" % island["index"])] = render(
+            "island-%d" % island["index"], island_scene(island, mats))
+    files[os.path.join("scenes", "GameScene.json")] = render("GameScene", game_scene(mats))
+    files[os.path.join("level", "dummy-car.json")] = render("dummy-car", dummy_car())
+    files[os.path.join("level", "coins-fx.json")] = render("coins-fx", coins_fx(mats))
+    for key, m in sorted(mats.files.items()):
+        files[os.path.join("level", "materials", key + ".json")] = json.dumps(m, indent=2) + "\n"
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="report stale files instead of writing them")
+    parser.add_argument("--content", default=CONTENT, help="content folder (default: the repository's)")
+    args = parser.parse_args()
+    stale = []
+    for rel, text in outputs().items():
+        path = os.path.join(args.content, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            continue
+        stale.append(rel)
+        if not args.check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if args.check and stale:
+        print("generate.py: out of date (run scripts/islands/generate.py): " + ", ".join(sorted(stale)))
+        return 1
+    if not args.check:
+        print("generate.py: wrote %d file(s)" % len(stale))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

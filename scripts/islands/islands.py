@@ -1,0 +1,111 @@
+"""The four islands, described compactly: palette, ground, vegetation, water,
+platform configuration and rewards. generate.py turns each into a scene.
+
+Every island shares one layout (the ship's anchors live in the game scene, so
+the pier and the bay stand in the same place everywhere): the 6 x 6 shaft at
+the origin, the factory north of it at the top of a cutting that climbs out of
+the first layers, the drill car parked on the path south of the shaft, the
+stick figure starting on the beach path behind it, and the pier on the south
+beach where the ship ties up.
+
+Rewards, and why these numbers (island 0 earns 15 coins a minute at the start
+and about 250 a minute fully upgraded; see content/config/game-config.json):
+  - the first sale pays 25 coins (times island + 1; x3 with the multiplied
+    claim): half a tier-1 upgrade, so the first trip already buys something;
+  - depth rewards every 5 to 25 layers, growing about as fast as the income,
+    each worth roughly one to two minutes of digging at that depth;
+  - level rewards: a coin bonus early, gems further down, and on island 0 the
+    statue (the map and the ship) at layer 20, which a player reaches after
+    about ten minutes; later islands have the map from the start.
+"""
+
+# Depth money rewards shared by every island: (layer, coins). multiplyByLevel
+# scales them with the island, so later islands pay more for the same depth.
+DEPTH_REWARDS = [
+    (5, 30),
+    (10, 60),
+    (15, 100),
+    (20, 150),
+    (30, 250),
+    (40, 350),
+    (50, 500),
+    (75, 800),
+    (100, 1200),
+]
+
+ISLANDS = [
+    {
+        "index": 0,
+        "name": "Clover Cove",
+        "about": "a green first island: meadow turf, pines and round bushes, a blue bay",
+        "sky": {"top": "#3E9BF0", "horizon": "#CFEFFF", "ground": "#8C7A5E", "ambient": 0.6,
+                "fogStart": 45, "fogEnd": 140},
+        "sun": {"rotation": [50, 35, 0], "color": "#FFF3DC", "intensity": 1.0},
+        "colors": {
+            "turf": "#7FD35A", "cliff": "#C98F5A", "dirt": "#A8764A", "path": "#D9B98A",
+            "sand": "#F2DDA4", "water": "#2FA7E0", "seabed": "#E3C98F", "trunk": "#8A5A3B",
+            "leaves": "#3FAE52", "leavesLight": "#6CCB5F", "rock": "#9BA3A8", "accent": "#F5F0E1",
+        },
+        "vegetation": "pines",
+        "water": True,
+        "platforms": "level-platforms-island-0",
+        "levelRewards": [("Coins", 100, 3), ("Gems", 5, 12), ("UnlockStatue", 0, 20)],
+        "seed": 11,
+    },
+    {
+        "index": 1,
+        "name": "Palm Atoll",
+        "about": "a tropical atoll: bright grass, white sand, leaning palms, turquoise shallows",
+        "sky": {"top": "#2F8FE8", "horizon": "#D8F6FF", "ground": "#9C8A62", "ambient": 0.65,
+                "fogStart": 50, "fogEnd": 150},
+        "sun": {"rotation": [58, 20, 0], "color": "#FFF8E6", "intensity": 1.05},
+        "colors": {
+            "turf": "#9BDB4D", "cliff": "#D9A66A", "dirt": "#B98550", "path": "#F1DDB0",
+            "sand": "#FFF1C9", "water": "#22C7D6", "seabed": "#F3E3B5", "trunk": "#9C7048",
+            "leaves": "#2FA65A", "leavesLight": "#58C96B", "rock": "#BFB6A5", "accent": "#FF8A5B",
+        },
+        "vegetation": "palms",
+        "water": True,
+        "platforms": "level-platforms-island-1",
+        "levelRewards": [("Coins", 250, 3), ("Gems", 8, 15)],
+        "seed": 23,
+    },
+    {
+        "index": 2,
+        "name": "Frost Fjord",
+        "about": "a snowy island: white turf, grey cliffs, frosted firs, a cold dark sea",
+        "sky": {"top": "#6E9CC9", "horizon": "#E6F0F7", "ground": "#8E98A3", "ambient": 0.7,
+                "fogStart": 35, "fogEnd": 120},
+        "sun": {"rotation": [35, 50, 0], "color": "#EAF2FF", "intensity": 0.95},
+        "colors": {
+            "turf": "#EEF4F7", "cliff": "#8F98A3", "dirt": "#7A7268", "path": "#C9D2DA",
+            "sand": "#D3DAE0", "water": "#2F6E99", "seabed": "#A9B4BE", "trunk": "#5E4A3C",
+            "leaves": "#2E6B55", "leavesLight": "#DDE9EE", "rock": "#6E7680", "accent": "#7FC8F8",
+        },
+        "vegetation": "firs",
+        "water": True,
+        "platforms": "level-platforms-island-2",
+        "levelRewards": [("Coins", 500, 3), ("Gems", 12, 18)],
+        "seed": 37,
+    },
+    {
+        "index": 3,
+        "name": "Ember Mesa",
+        "about": "a desert mesa in a sea of dunes (no water): red rock, cacti, boulders",
+        "sky": {"top": "#E08A4A", "horizon": "#FCE3B8", "ground": "#B5703E", "ambient": 0.62,
+                "fogStart": 45, "fogEnd": 140},
+        "sun": {"rotation": [42, 300, 0], "color": "#FFE2B8", "intensity": 1.1},
+        "colors": {
+            "turf": "#D98B4E", "cliff": "#B5533A", "dirt": "#9E5A34", "path": "#EBC48E",
+            "sand": "#F0C27A", "water": "#E9B46A", "seabed": "#E9B46A", "trunk": "#6E8F3A",
+            "leaves": "#5E8F3A", "leavesLight": "#8DB34E", "rock": "#A8573E", "accent": "#FFD23F",
+        },
+        "vegetation": "cacti",
+        "water": False,
+        "platforms": "level-platforms-island-3",
+        "levelRewards": [("Coins", 800, 3), ("Gems", 15, 20)],
+        "seed": 53,
+    },
+]
+
+FIRST_SALE = {"currencyType": "Coin", "payValue": 25, "multiplyByLevel": True, "adsMultiplier": 3}

@@ -1,0 +1,113 @@
+// The four shipped islands: each loads without a problem in the log and hands
+// over complete level data, its index selects it, it has its own palette, water
+// around islands 0 to 2 and none on island 3, and island 0 earns the statue by
+// depth. The generator's output must match what it would write now.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/economy/ILevelLoadData.h"
+#include "game/core/loading/LevelLoadingManager.h"
+#include "game/world/LevelPlatformsConfig.h"
+#include "game/world/PlatformsController.h"
+#include "tests/game/level/LevelFixture.h"
+
+namespace game::level_test {
+namespace {
+
+class IslandContent : public LevelFixture {
+protected:
+    engine::Scene* LoadIsland(int index) {
+        std::string error;
+        engine::Scene* scene =
+            World().Scenes().LoadScene("island-" + std::to_string(index), engine::ELoadSceneMode::Additive, &error);
+        EXPECT_NE(scene, nullptr) << error;
+        return scene;
+    }
+    static const engine::Material* MaterialOf(engine::Scene& scene, const char* path) {
+        engine::Node* n = scene.Find(path);
+        auto* r = n ? n->GetComponent<engine::MeshRenderer>() : nullptr;
+        return r && r->MaterialCount() > 0 ? r->SharedMaterial(0) : nullptr;
+    }
+};
+
+TEST_F(IslandContent, EveryIslandLoadsCleanlyWithCompleteLevelData) {
+    Boot();
+    Step(2);
+    std::set<const engine::Material*> turfs;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("island " + std::to_string(i));
+        progression->IncrementMaxAvailableLevelIdx();
+        progression->SetCurrentLevelIdx(i);
+        EXPECT_EQ(Resolve<LevelLoadingManager>().GetCurrentLevelLoadData().LoadValue(), "island-" + std::to_string(i));
+
+        log.Clear();
+        engine::Scene* scene = LoadIsland(i);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(log.Count(engine::ELogLevel::Error), 0) << testing::PrintToString(log.Messages());
+        EXPECT_EQ(log.Count(engine::ELogLevel::Warning), 0) << testing::PrintToString(log.Messages());
+        LevelData* data = scene->Roots().front()->GetComponent<LevelData>();
+        ASSERT_NE(data, nullptr) << "the level data sits on the first root";
+        EXPECT_NE(data->levelRoot, nullptr);
+        EXPECT_NE(data->playerSpawnPoint, nullptr);
+        EXPECT_NE(data->botSpawnPoint, nullptr);
+        EXPECT_NE(data->drillCarSpawnPoint, nullptr);
+        for (engine::VirtualCamera* camera : {data->playerCamera, data->carCameraSurface, data->carCameraUnderground,
+                                              data->upgradesCamera, data->holeCamera})
+            EXPECT_NE(camera, nullptr);
+        ASSERT_TRUE(data->carTemplate);
+        EXPECT_TRUE(data->coinsFXTemplate);
+        ASSERT_NE(data->platformsController, nullptr);
+        EXPECT_EQ(data->platformsController->GetLevelPlatformsConfig(), data->GetLevelPlatformsConfig());
+        EXPECT_EQ(data->GetLevelPlatformsConfig()->Key(), "level-platforms-island-" + std::to_string(i));
+        ASSERT_NE(data->holeCupCollider, nullptr);
+        EXPECT_GT(data->firstExchangeReward.payValue, 0);
+        EXPECT_FALSE(data->heightRewardsData.empty());
+        EXPECT_FALSE(data->rewardDatas.empty());
+        // The factory stands at the top of the cutting out of the shaft.
+        engine::Node* factory = scene->Find("Island/Factory");
+        ASSERT_NE(factory, nullptr);
+        EXPECT_LT(glm::distance(factory->Position(), data->platformsController->GetNode().Position()), 22.0f);
+
+        turfs.insert(MaterialOf(*scene, "Island/Ground/South/Turf"));
+        // Water around islands 0 to 2; a sea of dunes around island 3.
+        const engine::Material* sea = MaterialOf(*scene, "Island/Shore/WaterS");
+        ASSERT_NE(sea, nullptr);
+        EXPECT_EQ(sea->shader == engine::EShader::Water, i < 3) << sea->Key();
+
+        World().Scenes().UnloadScene(*scene);
+        Step();
+    }
+    EXPECT_EQ(turfs.size(), 4u) << "each island has its own ground";
+}
+
+TEST_F(IslandContent, IslandZeroEarnsTheStatueByDepthAndTheLaterIslandsDoNot) {
+    Boot();
+    Step(2);
+    for (int i = 0; i < 4; ++i) {
+        engine::Scene* scene = LoadIsland(i);
+        ASSERT_NE(scene, nullptr);
+        LevelData* data = scene->Roots().front()->GetComponent<LevelData>();
+        int statues = 0;
+        for (auto& r : data->rewardDatas) statues += r.Reward == ELevelProgressionReward::UnlockStatue && r.UnlockLayer > 0;
+        EXPECT_EQ(statues, i == 0 ? 1 : 0) << "island " << i;
+        World().Scenes().UnloadScene(*scene);
+        Step();
+    }
+}
+
+TEST(IslandGenerator, WrittenFilesMatchTheDescription) {
+    const std::string content = DRILL_CONTENT_DIR;
+    const std::string command =
+        "python3 " + content + "/../scripts/islands/generate.py --check --content " + content;
+    EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/islands/generate.py and commit what it writes";
+}
+
+} // namespace
+} // namespace game::level_test

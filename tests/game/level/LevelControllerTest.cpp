@@ -1,0 +1,226 @@
+// The level controller on the shipped game scene and island 0, booted as the
+// game is: the cycle into play, the opening shot, bots one a second, played
+// minutes, rewards by layer, claims, and leaving an island.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/signals/SignalBus.h"
+#include "game/common/WindowSignals.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/world/WorldSignals.h"
+#include "game/level/windows/MapWindowData.h"
+#include "game/level/windows/MoneyRewardWindowData.h"
+#include "game/services/PublisherSdk.h"
+#include "game/vehicle/input/JoystickInputController.h"
+#include "tests/game/level/LevelFixture.h"
+
+namespace game::level_test {
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+class LevelControllerTest : public LevelFixture {
+protected:
+    // Boots once to shape the save, writes it, and boots again on it.
+    template <class F> void BootWithSave(F prepare) {
+        Boot();
+        prepare(*progression);
+        progression->Save();
+        userSave->Save();
+        app.reset();
+        boot.reset();
+        Boot();
+    }
+    int32_t Coins() const { return userSave->GetCurrencyAmount(ECurrencyType::Coin); }
+    int32_t Gems() const { return userSave->GetCurrencyAmount(ECurrencyType::Gem); }
+    bool InputActive() { return Resolve<JoystickInputController>().IsActive(); }
+    int FiguresUnderRoot() const { return int(Data()->levelRoot->ChildCount()); }
+};
+
+TEST_F(LevelControllerTest, BootRunsTheCycleIntoPlayWithTheCarOnTheIslandRoot) {
+    BootIntoPlay();
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_NE(Data(), nullptr);
+    DrillCarCharacter* car = Level()->DrillCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->GetNode().Parent(), Data()->levelRoot);
+    ASSERT_NE(Level()->StickmanPlayer(), nullptr);
+    EXPECT_EQ(Level()->StickmanPlayer()->Parent(), Data()->levelRoot);
+    EXPECT_TRUE(Level()->IsCarCamera());
+    EXPECT_EQ(Data()->playerCamera->Priority(), 0);
+    Step();
+    EXPECT_EQ(Data()->carCameraSurface->Priority(), 10);
+    EXPECT_EQ(Data()->carCameraUnderground->Priority(), 0);
+    // The planks over the shaft are gone once play starts.
+    EXPECT_FALSE(Data()->holeCupCollider->GetNode().ActiveSelf());
+
+    Level()->SetCameraUnderground(true);
+    Step();
+    EXPECT_EQ(Data()->carCameraSurface->Priority(), 0);
+    EXPECT_EQ(Data()->carCameraUnderground->Priority(), 10);
+}
+
+TEST_F(LevelControllerTest, OpeningShotOnIslandZeroAtLayerZeroKeepsInputOffForThreeAndAQuarterSeconds) {
+    BootIntoPlay();
+    const double start = Now();
+    EXPECT_EQ(Data()->holeCamera->Priority(), kMax);
+    EXPECT_FALSE(InputActive());
+    ASSERT_TRUE(RunUntil([&] { return Data()->holeCamera->Priority() == kMin; }, 5));
+    EXPECT_NEAR(Now() - start, 3.0, 2 * kFrame);
+    EXPECT_FALSE(InputActive());
+    ASSERT_TRUE(RunUntil([&] { return InputActive(); }, 2));
+    EXPECT_NEAR(Now() - start, 3.25, 2 * kFrame);
+}
+
+TEST_F(LevelControllerTest, NoOpeningShotOnALaterIslandOrBelowTheFirstLayer) {
+    struct Case {
+        const char* what;
+        int island;
+        int layer;
+    };
+    for (const Case c : {Case{"island 1 at layer 0", 1, 0}, Case{"island 0 at layer 3", 0, 3}}) {
+        SCOPED_TRACE(c.what);
+        BootWithSave([&](IProgressionSaveModel& p) {
+            if (c.island > 0) {
+                p.IncrementMaxAvailableLevelIdx();
+                p.SetCurrentLevelIdx(c.island);
+            }
+            p.UpdateLevelLayerIdx(c.island, c.layer);
+        });
+        ASSERT_TRUE(RunUntilState(EGameState::InGame));
+        EXPECT_NE(Data()->holeCamera->Priority(), kMax);
+        EXPECT_TRUE(InputActive());
+        TearDown();
+    }
+}
+
+TEST_F(LevelControllerTest, SavedBotsAppearOneASecondAtTheBotSpawnPoint) {
+    BootWithSave([](IProgressionSaveModel& p) {
+        for (const char* name : {"Gabe", "Rex", "Dottie"}) p.UpdateLevelBotData(0, BotProgressionData(name, 0));
+    });
+    ASSERT_TRUE(RunUntilState(EGameState::InGame));
+    const int before = FiguresUnderRoot() - 1; // the first bot comes at once
+    const double start = Now();
+    std::vector<double> appeared{0.0};
+    int seen = FiguresUnderRoot();
+    while (Now() - start < 4.0) {
+        Step();
+        if (FiguresUnderRoot() != seen) {
+            seen = FiguresUnderRoot();
+            appeared.push_back(Now() - start);
+        }
+    }
+    ASSERT_EQ(seen - before, 3);
+    ASSERT_EQ(appeared.size(), 3u);
+    EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame);
+    EXPECT_NEAR(appeared[2], 2.0, 2 * kFrame);
+    engine::Node* last = Data()->levelRoot->Children().back();
+    EXPECT_NEAR(glm::distance(last->Position(), Data()->botSpawnPoint->Position()), 0.0f, 1e-3f);
+}
+
+TEST_F(LevelControllerTest, FreshSaveStoresZeroMinutesAndSendsTheMinuteEventOnTheFirstFrame) {
+    PublisherSdk::ClearEvents();
+    Boot();
+    EXPECT_LT(progression->TotalMinutesInGame(), 0) << "a fresh save has no minutes yet";
+    Step(); // the machine starts at the end of the first frame and loads the island
+    Step(); // the first frame with the island's level data
+    EXPECT_EQ(progression->TotalMinutesInGame(), 0);
+    Advance(1.1f);
+    int starts = 0;
+    for (const SdkEvent& e : PublisherSdk::Events()) starts += e.kind == "level_start" && e.id == "0";
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(LevelControllerTest, ALayerWithALevelAndADepthRewardPaysAtOnceAndOpensTheRewardWindow) {
+    BootIntoPlay();
+    Data()->rewardDatas = {{ELevelProgressionReward::Coins, 100, 7}, {ELevelProgressionReward::Gems, 5, 7}};
+    MoneyRewardData payout{ECurrencyType::Coin, 10, true, 3};
+    Data()->heightRewardsData = {{7, payout}};
+    const int32_t coins = Coins(), gems = Gems();
+
+    Resolve<engine::SignalBus>().TryFire(PlatformLayerChangedSignal(7));
+
+    EXPECT_EQ(Coins(), coins + 100);
+    EXPECT_EQ(Gems(), gems) << "only the first matching level reward is paid";
+    EXPECT_EQ(progression->LevelsProgressionData()[0].LayerIdx(), 7);
+    EXPECT_TRUE(progression->LevelsProgressionData()[0].IsRewardEarned(ELevelProgressionReward::Coins));
+    auto* window = ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Title, "DEPTH 7");
+    EXPECT_EQ(window->LevelMultiplier, 1);
+    window->OnClaimMultiplied();
+    EXPECT_EQ(Coins(), coins + 100 + 30);
+}
+
+TEST_F(LevelControllerTest, ClaimsPayTheWindowsAmountsTimesTheIslandAndTheAdsMultiplier) {
+    BootIntoPlay();
+    progression->IncrementMaxAvailableLevelIdx();
+    progression->IncrementMaxAvailableLevelIdx();
+    progression->SetCurrentLevelIdx(2);
+    const MoneyRewardData reward{ECurrencyType::Coin, 10, true, 3};
+    int32_t coins = Coins();
+    Level()->ClaimReward(reward, false);
+    EXPECT_EQ(Coins(), coins + 30);
+    coins = Coins();
+    Level()->ClaimReward(reward, true);
+    EXPECT_EQ(Coins(), coins + 90);
+    // The coins burst stands over the car for two seconds.
+    engine::Node* burst = nullptr;
+    for (engine::Scene* s : World().Scenes().LoadedScenes())
+        if (auto* n = s->Find("CoinsFX")) burst = n;
+    ASSERT_NE(burst, nullptr);
+    EXPECT_NEAR(burst->Position().y, Level()->DrillCar()->GetNode().Position().y + 1, 1e-3f);
+    Advance(2.1f);
+    for (engine::Scene* s : World().Scenes().LoadedScenes()) EXPECT_EQ(s->Find("CoinsFX"), nullptr);
+}
+
+TEST_F(LevelControllerTest, FirstSaleOpensItsRewardWindowAndEitherClaimAnnouncesItself) {
+    BootIntoPlay();
+    struct Claims {
+        int n = 0;
+        void On() { ++n; }
+    } claims;
+    auto& bus = Resolve<engine::SignalBus>();
+    bus.Subscribe<FirstExchangeRewardClaimSignal>(&claims, &Claims::On);
+    bus.TryFire<FirstExchangeSignal>();
+    auto* window = ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Title, "FIRST SALE");
+    EXPECT_EQ(window->NormalAmount(), Data()->firstExchangeReward.payValue);
+    const int32_t coins = Coins();
+    window->OnClaimMultiplied();
+    EXPECT_EQ(claims.n, 1);
+    EXPECT_EQ(Coins(), coins + window->MultipliedAmount());
+    bus.TryUnsubscribe<FirstExchangeRewardClaimSignal>(&claims, &Claims::On);
+}
+
+TEST_F(LevelControllerTest, TheMapOffersOnlyOpenOtherIslandsAndLeavingDestroysTheCar) {
+    BootIntoPlay();
+    Level()->EnterMap();
+    auto* map = ui.Last<MapWindowData>(EWindowType::MapWindow);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->ProgressionSave, static_cast<const IProgressionSaveData*>(progression));
+
+    map->OnIslandRequested(0); // the current island
+    map->OnIslandRequested(1); // still locked
+    Step();
+    EXPECT_TRUE(machine->StateIs(EGameState::InGame));
+    EXPECT_EQ(progression->CurrentLevelIdx(), 0);
+    ASSERT_NE(Level()->DrillCar(), nullptr);
+
+    progression->IncrementMaxAvailableLevelIdx();
+    map->OnIslandRequested(1);
+    EXPECT_EQ(progression->CurrentLevelIdx(), 1);
+    EXPECT_TRUE(machine->StateIs(EGameState::ShipDepartureState));
+    EXPECT_EQ(Level()->DrillCar(), nullptr);
+    EXPECT_TRUE(Level()->IsCarAbove(1000.0f)) << "without a car every height counts as above it";
+    EXPECT_FALSE(Level()->IsCarUnderSurface());
+}
+
+} // namespace
+} // namespace game::level_test
