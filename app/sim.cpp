@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
@@ -150,9 +151,16 @@ int Run(const SimOptions& o) {
         world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
     };
     game::GameBoot game(std::move(boot));
-    if (!game.Start(&error)) {
-        std::fprintf(stderr, "drillisles-sim: %s\n", error.c_str());
-        return 1;
+    int bootErrors = 0;
+    {
+        // Content that loads with errors would otherwise run and exit 0 as if
+        // nothing were wrong; the lines themselves go to stderr as they come.
+        engine::LogCapture bootLog;
+        if (!game.Start(&error)) {
+            std::fprintf(stderr, "drillisles-sim: %s\n", error.c_str());
+            return 1;
+        }
+        bootErrors = bootLog.Count(engine::ELogLevel::Error);
     }
 
     const float frameTime = 1.0f / float(o.fps);
@@ -175,6 +183,11 @@ int Run(const SimOptions& o) {
     if (!game.FlushPendingWrites()) {
         std::fprintf(stderr, "drillisles-sim: some save changes could not be written (see the log)\n");
         return 1;
+    }
+    if (bootErrors > 0) {
+        std::fprintf(stderr, "drillisles-sim: started with %d error(s) in its content or saves (see the log)\n",
+                     bootErrors);
+        return 3;
     }
     return 0;
 }

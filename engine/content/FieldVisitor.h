@@ -49,6 +49,21 @@ public:
         Value(value);
         Leave();
     }
+    // A number that must lie in [min, max] (a count that sizes a loop or an
+    // allocation, an index): a value outside is reported as a bad field and the
+    // default kept, rather than overflowing later.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    void operator()(std::string_view name, T& value, T min, T max) {
+        if (!Enter(name)) return;
+        const T before = value;
+        Value(value);
+        if (IsReading() && !(value >= min && value <= max)) {
+            Fail(NumberText(value) + " is outside " + NumberText(min) + ".." + NumberText(max));
+            value = before;
+        }
+        Leave();
+    }
 
     // ---- Implemented by each visitor: the value at the current position ----
     virtual void Value(bool& v) = 0;
@@ -96,6 +111,17 @@ public:
     virtual bool IsReading() const = 0;
     // Reports a problem at the current position ("file: json path: message").
     virtual void Fail(std::string_view message) = 0;
+
+    template <class T> static std::string NumberText(T v) {
+        if constexpr (std::is_integral_v<T>) {
+            return std::to_string(v);
+        } else {
+            std::string t = std::to_string(v);
+            while (t.size() > 1 && t.back() == '0') t.pop_back();
+            if (!t.empty() && t.back() == '.') t.pop_back();
+            return t;
+        }
+    }
 
     // ---- Dispatch for composite and reference types ----
     template <class T> void Value(std::vector<T>& v) {

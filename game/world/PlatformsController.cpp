@@ -36,7 +36,7 @@ void PlatformsController::SetServices(engine::SignalBus* signalBus, ObjectPool* 
 
 void PlatformsController::DescribeFields(engine::FieldVisitor& f) {
     f("container", container);
-    f("pregenerateLayerCount", pregenerateLayerCount);
+    f("pregenerateLayerCount", pregenerateLayerCount, 0, kMaxPregeneratedLayers);
     f("platformTemplate", platformTemplate);
     f("platformBounds", platformBounds);
     f("levelPlatformsConfig", levelPlatformsConfig);
@@ -86,6 +86,11 @@ void PlatformsController::StartGeneration(int startedLayer) {
         engine::Log::Warning(fmt::format("PlatformsController: start layer {} is negative; starting at 0", startedLayer),
                              this);
         startedLayer = 0;
+    } else if (startedLayer > kDeepestLayer) {
+        engine::Log::Error(fmt::format("PlatformsController: start layer {} is beyond the deepest layer {}; starting there",
+                                       startedLayer, kDeepestLayer),
+                           this);
+        startedLayer = kDeepestLayer;
     }
     currentLayer = startedLayer;
     if (!TryGenerateLayer(startedLayer).generated) return;

@@ -31,6 +31,11 @@ public:
     PlatformsController();
     ~PlatformsController() override;
 
+    // Layer indexes stay far below the int range, so "index + count" never
+    // overflows; no island is dug a million layers deep.
+    static constexpr int kDeepestLayer = 1'000'000;
+    static constexpr int kMaxPregeneratedLayers = 16;
+
     engine::Node* container = nullptr;
     int pregenerateLayerCount = 1;
     engine::AssetRef<engine::Prefab> platformTemplate;

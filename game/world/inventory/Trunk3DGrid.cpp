@@ -47,9 +47,9 @@ void Trunk3DGrid::UpdateLayout() {
 void Trunk3DGrid::DescribeFields(engine::FieldVisitor& f) {
     f("size", size);
     f("offset", offset);
-    f("xAmount", xAmount);
-    f("yAmount", yAmount);
-    f("zAmount", zAmount);
+    f("xAmount", xAmount, 1, kMaxAmount);
+    f("yAmount", yAmount, 1, kMaxAmount);
+    f("zAmount", zAmount, 1, kMaxAmount);
 }
 
 } // namespace game

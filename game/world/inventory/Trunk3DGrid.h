@@ -10,6 +10,9 @@ namespace game {
 
 class Trunk3DGrid : public engine::Component {
 public:
+    // Slots per axis; the product sizes the grid, so each stays small.
+    static constexpr int kMaxAmount = 64;
+
     engine::Vec3 size{1, 1, 1};   // extent of the slot box, node-local axes
     engine::Vec3 offset{0, 0, 0}; // box centre relative to the node
     int xAmount = 1;

@@ -18,6 +18,14 @@ struct BadContent {
 
 const BadContent kCases[] = {
     {"MalformedJson", R"({ "type": "Palette", "main": )", "bad.json: parse error at line 1"},
+    {"NumberBeyondADouble", R"({ "type": "Palette", "tiers": [ { "price": 1 }, { "price": 1e400 } ] })",
+     "bad.json: tiers[1].price: number overflow parsing '1e400'"},
+    {"NumberBeyondADoubleInAList", R"({ "type": "Palette", "list": [ 1, 2, -1e999 ] })",
+     "bad.json: list[2]: number overflow parsing '-1e999'"},
+    {"CountOutOfRange", R"({ "type": "Prefab", "root": { "components": [ { "type": "Car", "seats": 2147483647 } ] } })",
+     "bad.json: root.components[0].seats: 2147483647 is outside 1..9"},
+    {"SizeOutOfRange", R"({ "type": "Prefab", "root": { "children": [ { "components": [ { "type": "Wheel", "radius": -1.5 } ] } ] } })",
+     "bad.json: root.children[0].components[0].radius: -1.5 is outside 0.01..10"},
     {"NoType", R"({ "main": "#fff" })", "bad.json: type: every content file needs a \"type\""},
     {"UnknownAssetType", R"({ "type": "Palete" })", "bad.json: type: unknown asset type 'Palete'"},
     {"WrongFieldShape", R"({ "type": "Palette", "tiers": [ { "price": "ten" } ] })",

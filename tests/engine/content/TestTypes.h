@@ -41,7 +41,7 @@ struct Palette : engine::Asset {
 
 struct Wheel : engine::Component {
     float radius = 0.5f;
-    void DescribeFields(engine::FieldVisitor& f) override { f("radius", radius); }
+    void DescribeFields(engine::FieldVisitor& f) override { f("radius", radius, 0.01f, 10.0f); }
 };
 
 struct Car : engine::Component {
@@ -56,7 +56,7 @@ struct Car : engine::Component {
     bool awakeSawWheel = false;
     void DescribeFields(engine::FieldVisitor& f) override {
         f("speed", speed);
-        f("seats", seats);
+        f("seats", seats, 1, 9);
         f("label", label);
         f("body", body);
         f("frontWheel", frontWheel);

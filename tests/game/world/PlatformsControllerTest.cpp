@@ -172,6 +172,17 @@ TEST_F(PlatformsControllerTest, MissingConfigurationIsAnErrorInsteadOfACrash) {
     EXPECT_TRUE(log.Contains("no levelPlatformsConfig", engine::ELogLevel::Error));
 }
 
+TEST_F(PlatformsControllerTest, AStartLayerNearTheIntegerLimitIsReportedAndStartsAtTheDeepestLayer) {
+    engine::LogCapture log;
+    PlatformsController& c = Make({kSmall});
+    c.StartGeneration(2147483647);
+    EXPECT_TRUE(log.Contains("start layer 2147483647 is beyond the deepest layer", engine::ELogLevel::Error));
+    EXPECT_EQ(c.CurrentLayer(), PlatformsController::kDeepestLayer);
+    ASSERT_EQ(c.Layers().size(), 2u);
+    ClearActiveLayer(c);
+    EXPECT_EQ(c.CurrentLayer(), PlatformsController::kDeepestLayer + 1);
+}
+
 TEST_F(PlatformsControllerTest, DebugRandomDestructionBreaksOneActivePlatform) {
     PlatformsController& c = Make({kSmall});
     c.StartGeneration(0);

@@ -32,7 +32,7 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("followCamera", followCamera);
     f("undergroundCamera", undergroundCamera);
     f("undergroundBelowY", undergroundBelowY);
-    f("startLayer", startLayer);
+    f("startLayer", startLayer, 0, PlatformsController::kDeepestLayer);
     f("environmentManager", environmentManager);
     f("shipDeparture", shipDeparture);
     f("hint", hint);
