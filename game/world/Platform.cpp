@@ -178,8 +178,15 @@ void Platform::Destruct(bool immediate) {
     _isActive = false;
     if (solidCubeMeshRenderer) solidCubeMeshRenderer->GetNode().SetActive(false);
     if (!_fracturedObjects.empty()) _fracturedObjects[static_cast<size_t>(_fractureVariant)].Enable();
-    if (_dropItem) _dropItem->DropOnGround();
+    // Once on the floor the item is no longer the platform's: a bot or the car
+    // may carry it off within the trigger's last moments, and a teardown then
+    // must not reach for it through this platform.
+    if (BaseDropItem* item = _dropItem) {
+        _dropItem = nullptr;
+        item->DropOnGround();
+    }
     OnDestructed.Raise(this);
+    if (_forgetListenersAfterRaise) ForgetListeners();
     if (immediate) {
         ProcessDisableTrigger();
         return;
@@ -195,6 +202,7 @@ void Platform::Destruct(bool immediate) {
 void Platform::ProcessDisableTrigger() {
     if (triggerCollider) triggerCollider->SetEnabled(false);
     OnTriggerDisabled.Raise(this);
+    if (_forgetListenersAfterRaise) ForgetListeners();
 }
 
 void Platform::KillDelayedTrigger() {
@@ -202,19 +210,29 @@ void Platform::KillDelayedTrigger() {
     _delayedTrigger = {};
 }
 
+// The layer disposes a platform from inside its trigger switch-off; the
+// listeners after the layer's (the drill car) must still hear that raise, and
+// a listener dropped during a raise is not called, so forgetting them waits
+// for the raise to end.
+void Platform::ForgetListeners() {
+    _forgetListenersAfterRaise = OnTriggerDisabled.IsRaising() || OnDestructed.IsRaising();
+    if (_forgetListenersAfterRaise) return;
+    OnTriggerDisabled.Clear();
+    OnDestructed.Clear();
+}
+
 void Platform::Dispose() {
     KillDelayedTrigger();
     // The pieces have had their moment; switched off now, the pool's switch-off
     // and the next life's switch-on do not walk them twice more.
     if (!_fracturedObjects.empty()) _fracturedObjects[static_cast<size_t>(_fractureVariant)].Disable();
-    OnTriggerDisabled.Clear();
-    OnDestructed.Clear();
+    ForgetListeners();
     _dropItem = nullptr;
     PooledComponent::Dispose();
 }
 
-// Island teardown. An item lying in the same torn-down subtree goes with it
-// (it tells the pool itself); one that lives on elsewhere goes back to the pool.
+// Island teardown. The item still sleeping inside goes back to the pool, unless
+// it lies in the same torn-down subtree and goes with it (it tells the pool itself).
 // Reparenting a sibling now would upset the walk over the dying subtree.
 void Platform::OnDestroy() {
     KillDelayedTrigger();

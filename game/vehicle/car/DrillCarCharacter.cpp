@@ -85,9 +85,10 @@ void DrillCarCharacter::VirtualAwake() {
     movementComponent = std::make_unique<DrillCarMovementComponent>(_movementComponentData);
 
     if (signalBus) {
-        signalBus->Subscribe<PlatformLayerChangedSignal>(this, &DrillCarCharacter::ProcessPlatformLayerChanged);
-        signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &DrillCarCharacter::ProcessCarProgressionUpdated);
-        signalBus->Subscribe<CarSkinUpdateSignal>(this, &DrillCarCharacter::ProcessCarSkinUpdate);
+        _layerChanged = signalBus->Subscribe<PlatformLayerChangedSignal>(this, &DrillCarCharacter::ProcessPlatformLayerChanged);
+        _progressionUpdated =
+            signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &DrillCarCharacter::ProcessCarProgressionUpdated);
+        _skinUpdated = signalBus->Subscribe<CarSkinUpdateSignal>(this, &DrillCarCharacter::ProcessCarSkinUpdate);
     }
 
     CarProgressionData stored;
@@ -104,11 +105,6 @@ void DrillCarCharacter::VirtualAwake() {
 void DrillCarCharacter::VirtualDestroy() {
     if (cameraFollow)
         if (engine::World* world = TryGetWorld()) engine::TweenSystem::Of(*world).KillTweensOf(cameraFollow);
-    if (signalBus) {
-        signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &DrillCarCharacter::ProcessPlatformLayerChanged);
-        signalBus->TryUnsubscribe<CarProgressionUpdatedSignal>(this, &DrillCarCharacter::ProcessCarProgressionUpdated);
-        signalBus->TryUnsubscribe<CarSkinUpdateSignal>(this, &DrillCarCharacter::ProcessCarSkinUpdate);
-    }
     ForgetPlatforms();
     BaseCharacter::VirtualDestroy();
 }
@@ -117,6 +113,8 @@ void DrillCarCharacter::VirtualDestroy() {
 
 void DrillCarCharacter::StartPlay() {
     BaseCharacter::StartPlay();
+    // Held from now on: at the height it stands at, not the default zero.
+    if (movementComponent) movementComponent->KillMovement();
     SetActive(true);
     if (seatTrigger) seatTrigger->SetEnabled(false);
     if (guideArrow) guideArrow->SetActive(false);
@@ -187,6 +185,18 @@ bool DrillCarCharacter::CheckSameYPosition(const Vec3& otherPosition, float thre
 }
 
 void DrillCarCharacter::Teleport(const Vec3& newPosition) { GetNode().SetPosition(newPosition); }
+
+void DrillCarCharacter::PutBack(const Vec3& position, const engine::Quat& rotation) {
+    GetNode().SetPose(position, rotation);
+    if (rb) {
+        rb->MovePosition(position);
+        rb->MoveRotation(rotation);
+        rb->SetVelocity(Vec3{0, 0, 0});
+        rb->SetAngularVelocity(Vec3{0, 0, 0});
+    }
+    // Targets re-based on the new pose, so the car is held where it now stands.
+    if (movementComponent) movementComponent->KillMovement();
+}
 
 // ---- Tiers --------------------------------------------------------------------
 
@@ -259,11 +269,19 @@ void DrillCarCharacter::ProcessCarSkinUpdate(const CarSkinUpdateSignal& signal) 
 void DrillCarCharacter::Update() {
     UpdateTrunkFullEffects();
     if (rb && movementComponent) {
-        if (movementComponent->IsMoving() && movementComponent->Enabled()) {
+        if (movementComponent->Enabled()) {
+            // Left alone the car is held at its magnet height too: the ground it
+            // shows standing on (the cutting's surface) may lie above the solid
+            // one, and under gravity it would slide back down the slope.
+            movementComponent->HoldOnGround();
             const Vec3 p = rb->Position();
             rb->MovePosition(Vec3{p.x, movementComponent->TargetYPosition(), p.z});
-            rb->MoveRotation(movementComponent->TargetRotation());
-            rb->SetVelocity(movementComponent->Velocity());
+            if (movementComponent->IsMoving()) {
+                rb->MoveRotation(movementComponent->TargetRotation());
+                rb->SetVelocity(movementComponent->Velocity());
+            } else {
+                rb->SetVelocity(Vec3{0, 0, 0});
+            }
         } else {
             rb->SetVelocity(Vec3{0, 0, 0});
         }
