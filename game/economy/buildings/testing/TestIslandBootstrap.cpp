@@ -52,6 +52,7 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("environmentManager", environmentManager);
     f("shipDeparture", shipDeparture);
     f("hint", hint);
+    f("monumentShot", monumentShot);
 }
 
 int32_t TestIslandBootstrap::StoredLayer() const {
@@ -76,12 +77,11 @@ void TestIslandBootstrap::Awake() {
     _levelController.Setup(car, _uiManager, _signalBus, _progression, _userSave, hint);
     if (car) _levelController.SetCar(car, &car->GetNode());
     _levelController.surfaceHeight = surfaceHeight;
-    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>()) {
-        _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
-        _subscribed = true;
-    }
+    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>())
+        _firstExchange =
+            _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
     if (_signalBus)
-        _signalBus->Subscribe<PlatformLayerChangedSignal>(this, &TestIslandBootstrap::ProcessPlatformLayerChanged);
+        _layerChanged = _signalBus->Subscribe<PlatformLayerChangedSignal>(this, &TestIslandBootstrap::ProcessPlatformLayerChanged);
     if (_gameModel) _gameModel->SetLevelController(&_levelController);
     else engine::Log::Error("TestIslandBootstrap: no GameDataModel is bound; platforms will miss their materials", this);
     if (startLayer >= 0 && _progression) _progression->UpdateLevelLayerIdx(_progression->CurrentLevelIdx(), startLayer);
@@ -105,6 +105,14 @@ void TestIslandBootstrap::Start() {
         const bool statueEarned = idx >= 0 && static_cast<size_t>(idx) < levels.size() &&
                                   levels[static_cast<size_t>(idx)].IsRewardEarned(ELevelProgressionReward::UnlockStatue);
         shipDeparture->SetTriggerActive(idx > 0 || statueEarned);
+    }
+    // The pier cannot know where the monument stands; the island does.
+    if (shipDeparture && shipDeparture->guideCameraMonument && monumentShot) {
+        engine::VirtualCamera& camera = *shipDeparture->guideCameraMonument;
+        camera.follow = monumentShot;
+        camera.followOffset = {4, 7, -11};
+        camera.lookAt = monumentShot;
+        camera.SnapToTargets();
     }
     for (engine::VirtualCamera* camera : {followCamera, undergroundCamera}) {
         if (!camera || !car->CameraFollow()) continue;
@@ -177,11 +185,8 @@ void TestIslandBootstrap::Update() {
 
 void TestIslandBootstrap::OnDestroy() {
     SessionData::LoadFromLoading = false;
-    if (_signalBus && _subscribed)
-        _signalBus->TryUnsubscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
-    _subscribed = false;
-    if (_signalBus)
-        _signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &TestIslandBootstrap::ProcessPlatformLayerChanged);
+    _firstExchange.Disconnect();
+    _layerChanged.Disconnect();
     if (_gameModel && _gameModel->CurrentLevelController() == &_levelController) _gameModel->SetLevelController(nullptr);
 }
 

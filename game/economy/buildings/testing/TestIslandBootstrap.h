@@ -14,6 +14,7 @@
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Event.h"
+#include "engine/signals/Connection.h"
 #include "game/economy/buildings/testing/TestIslandLevelController.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ public:
     EnvironmentManager* environmentManager = nullptr;
     ShipDepartureBuilding* shipDeparture = nullptr;
     engine::Text* hint = nullptr; // tells what the stand-in windows stand for
+    engine::Node* monumentShot = nullptr; // where the pier's tour looks at the monument
 
     bool IsCameraUnderground() const { return _levelController.IsCameraUnderground(); }
     bool IsCarCamera() const { return _isCarCamera; }
@@ -83,7 +85,8 @@ private:
     const GameConfig* _gameConfig = nullptr;
     const SkinConfig* _skinConfig = nullptr;
     CustomTemplateFactory* _templateFactory = nullptr;
-    bool _subscribed = false;
+    engine::ScopedConnection _firstExchange;
+    engine::ScopedConnection _layerChanged;
     StandInLevelData _levelData;
     TestIslandLevelController _levelController;
     StickmanPlayerCharacter* _stickman = nullptr;
