@@ -409,6 +409,7 @@ TEST_F(TestIslandEndToEnd, TheGarageIsUnlockedBoughtAndOpensTheUpgradeWindow) {
     engine::Node* bought = scene->Find("Garage/Bought");
     ASSERT_TRUE(bootstrap && zone && locked && bought);
     app->Step(5);
+    ASSERT_TRUE(WalkIntoTheCar()) << "the stick figure did not get into the car";
     EXPECT_TRUE(locked->ActiveInHierarchy());
     EXPECT_FALSE(zone->ActiveInHierarchy());
 
