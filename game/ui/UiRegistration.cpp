@@ -15,6 +15,12 @@
 #include "game/ui/upgrade/SkinsWindowPage.h"
 #include "game/ui/upgrade/UpgradeWindow.h"
 #include "game/ui/upgrade/UpgradeWindowPage.h"
+#include "game/ui/hud/CarInventoryWidget.h"
+#include "game/ui/hud/CurrencyWidget.h"
+#include "game/ui/hud/GameWindow.h"
+#include "game/ui/hud/LevelProgressionWidget.h"
+#include "game/ui/hud/ScreenSafeArea.h"
+#include "game/ui/hud/SellFxView.h"
 
 namespace game {
 
@@ -34,6 +40,12 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<MapWindow>("MapWindow");
     registry.Register<MapIslandWidget>("MapIslandWidget");
     registry.Register<MoneyRewardWindow>("MoneyRewardWindow");
+    registry.Register<GameWindow>("GameWindow");
+    registry.Register<SellFxView>("SellFxView");
+    registry.Register<CarInventoryWidget>("CarInventoryWidget");
+    registry.Register<CurrencyWidget>("CurrencyWidget");
+    registry.Register<LevelProgressionWidget>("LevelProgressionWidget");
+    registry.Register<ScreenSafeArea>("ScreenSafeArea");
     registry.RegisterAsset<UiModuleInstaller>("UiModuleInstaller");
     engine::AnimRegistry::Global().RegisterBehaviour<WindowChangeStateMachineBehaviour>("WindowChangeStateMachineBehaviour");
 }

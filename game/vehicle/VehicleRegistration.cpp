@@ -5,6 +5,7 @@
 #include "game/vehicle/boer/RotatedBoerComponent.h"
 #include "game/vehicle/car/DrillCarAnimationComponent.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/vehicle/character/BaseAnimationComponent.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterVehicleComponents(engine::ComponentRegistry& registry) {
     registry.Register<BaseAnimationComponent>("BaseAnimationComponent");
     registry.Register<DrillCarAnimationComponent>("DrillCarAnimationComponent");
     registry.Register<DrillCarCharacter>("DrillCarCharacter");
+    registry.Register<DrillCarRespawn>("DrillCarRespawn");
     registry.Register<RotatedBoerComponent>("RotatedBoerComponent");
     registry.Register<DoubleRotatedBoerComponent>("DoubleRotatedBoerComponent");
 }

@@ -3,9 +3,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/workers/BotAnimationComponent.h"
 #include "game/workers/BotCharacter.h"
+#include "game/workers/LadderVisual.h"
 #include "game/workers/LevelPathData.h"
 #include "game/workers/MasterBotCharacter.h"
 #include "game/workers/PotCharacter.h"
+#include "game/workers/testing/TestIslandBots.h"
 #include "game/workers/PathCurve.h"
 #include "game/workers/PathNode.h"
 
@@ -19,6 +21,8 @@ void RegisterWorkersComponents(engine::ComponentRegistry& registry) {
     registry.Register<BotCharacter>("BotCharacter");
     registry.Register<MasterBotCharacter>("MasterBotCharacter");
     registry.Register<PotCharacter>("PotCharacter");
+    registry.Register<LadderVisual>("LadderVisual");
+    registry.Register<TestIslandBots>("TestIslandBots");
 }
 
 } // namespace game

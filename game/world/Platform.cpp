@@ -178,7 +178,13 @@ void Platform::Destruct(bool immediate) {
     _isActive = false;
     if (solidCubeMeshRenderer) solidCubeMeshRenderer->GetNode().SetActive(false);
     if (!_fracturedObjects.empty()) _fracturedObjects[static_cast<size_t>(_fractureVariant)].Enable();
-    if (_dropItem) _dropItem->DropOnGround();
+    // Once on the floor the item is no longer the platform's: a bot or the car
+    // may carry it off within the trigger's last moments, and a teardown then
+    // must not reach for it through this platform.
+    if (BaseDropItem* item = _dropItem) {
+        _dropItem = nullptr;
+        item->DropOnGround();
+    }
     OnDestructed.Raise(this);
     if (immediate) {
         ProcessDisableTrigger();
@@ -213,8 +219,8 @@ void Platform::Dispose() {
     PooledComponent::Dispose();
 }
 
-// Island teardown. An item lying in the same torn-down subtree goes with it
-// (it tells the pool itself); one that lives on elsewhere goes back to the pool.
+// Island teardown. The item still sleeping inside goes back to the pool, unless
+// it lies in the same torn-down subtree and goes with it (it tells the pool itself).
 // Reparenting a sibling now would upset the walk over the dying subtree.
 void Platform::OnDestroy() {
     KillDelayedTrigger();

@@ -40,6 +40,7 @@ void PlatformsController::DescribeFields(engine::FieldVisitor& f) {
     f("platformTemplate", platformTemplate);
     f("platformBounds", platformBounds);
     f("levelPlatformsConfig", levelPlatformsConfig);
+    f("groundBelow", groundBelow);
 }
 
 // The template is only data until copied: a detached copy (no hooks run) tells
@@ -96,7 +97,28 @@ void PlatformsController::StartGeneration(int startedLayer) {
     if (!TryGenerateLayer(startedLayer).generated) return;
     for (int k = 1; k <= pregenerateLayerCount; ++k)
         if (!TryGenerateLayer(startedLayer + k).generated) break;
+    PlaceGroundBelow();
     _layers.front()->Activate();
+}
+
+bool PlatformsController::DeepestLayerBottom(float& y) const {
+    if (_hasDeepest) y = _deepestBottom;
+    return _hasDeepest;
+}
+
+void PlatformsController::PlaceGroundBelow() {
+    // A layer's platforms all stand in one row of the bound; the deepest
+    // layer is never the one being dug unless nothing is pregenerated.
+    for (auto it = _layers.rbegin(); it != _layers.rend(); ++it) {
+        const auto& platforms = (*it)->Platforms();
+        if (platforms.empty()) continue;
+        _deepestBottom = platforms.front()->Position().y - platformSize.y * 0.5f;
+        _hasDeepest = true;
+        break;
+    }
+    if (!groundBelow || !_hasDeepest) return;
+    const engine::Vec3 p = groundBelow->Position();
+    groundBelow->SetPosition(engine::Vec3{p.x, _deepestBottom, p.z});
 }
 
 PlatformsController::Generated PlatformsController::TryGenerateLayer(int layerIdx) {
@@ -181,6 +203,7 @@ void PlatformsController::ProcessLayerDestructed(PlatformsLayer* layer) {
     }
     ++currentLayer;
     TryGenerateLayer(currentLayer + pregenerateLayerCount);
+    PlaceGroundBelow();
     if (!_layers.empty()) {
         _layers.front()->Activate();
         _platformLayerChangedSignal.LayerIdx = currentLayer;

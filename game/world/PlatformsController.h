@@ -41,6 +41,10 @@ public:
     engine::AssetRef<engine::Prefab> platformTemplate;
     std::vector<PlatformBound*> platformBounds; // top to bottom
     engine::AssetRef<LevelPlatformsConfig> levelPlatformsConfig;
+    // Optional solid ground (a collider's node) kept at the underside of the
+    // deepest generated layer: whatever slips past the layers lands on it
+    // instead of falling for ever.
+    engine::Node* groundBelow = nullptr;
 
     void StartGeneration(int startedLayer);
     int CalculateMaxLayersCount() const;
@@ -63,6 +67,9 @@ public:
     const engine::Vec3& PlatformSize() const { return platformSize; }
     // Generated layers not yet cleared; element 0 is the active one.
     const std::vector<PlatformsLayer*>& Layers() const { return _layers; }
+    // World height of the underside of the deepest generated layer; false
+    // before the first generation.
+    bool DeepestLayerBottom(float& y) const;
 
     // For owners built without a container (tests, tools, benchmarks).
     void SetServices(engine::SignalBus* signalBus, ObjectPool* pool, const PlatformsDropConfig* dropConfig);
@@ -83,6 +90,7 @@ private:
     void RetireLayerObject(PlatformsLayer* layer);
     void WarnOnceAboutEmptyBound(int boundIdx, int rows, int columns);
     bool CanGenerate() const;
+    void PlaceGroundBelow();
 
     engine::SignalBus* _signalBus = nullptr;
     ObjectPool* _pool = nullptr;
@@ -93,6 +101,8 @@ private:
     std::vector<PlatformsLayer*> _layers;
     int currentLayer = 0;
     engine::Vec3 platformSize{1, 1, 1};
+    float _deepestBottom = 0;
+    bool _hasDeepest = false;
 
     // Layer objects live here for the controller's life and are reused.
     std::vector<std::unique_ptr<PlatformsLayer>> _layerStore;

@@ -34,6 +34,7 @@
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/input/IInputController.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/world/PlatformsController.h"
 #include "game/world/inventory/AInventory.h"
 
@@ -129,6 +130,7 @@ protected:
         factory = scene->Find("Factory") ? scene->Find("Factory")->GetComponent<FactoryBuilding>() : nullptr;
         platforms = scene->Find("Island/Platforms") ? scene->Find("Island/Platforms")->GetComponent<PlatformsController>()
                                                     : nullptr;
+        respawn = scene->Find("TestIsland") ? scene->Find("TestIsland")->GetComponent<DrillCarRespawn>() : nullptr;
         ASSERT_NE(car, nullptr);
         ASSERT_NE(factory, nullptr);
         ASSERT_NE(platforms, nullptr);
@@ -183,6 +185,7 @@ protected:
     DrillCarCharacter* car = nullptr;
     FactoryBuilding* factory = nullptr;
     PlatformsController* platforms = nullptr;
+    DrillCarRespawn* respawn = nullptr;
     IUserSaveModel* userSave = nullptr;
     IProgressionSaveModel* progression = nullptr;
     bool fingerDown = false;
@@ -251,6 +254,77 @@ TEST_F(TestIslandEndToEnd, DigALayerFillTheTrunkAndSellItAtTheFactory) {
     EXPECT_NEAR(writeTime - lastLanding, FactoryBuilding::kSaveDelay, 2 * kFrame);
     EXPECT_NE(writes.Text().find(std::to_string(Coins())), std::string::npos)
         << "the written document holds the new balance";
+}
+
+// The car is never lost: the island's edge holds it on land; let go on the
+// cutting it stays where it stopped instead of rolling back into the pit; and
+// it digs through four layers and more without dropping below the layers
+// that exist. It is never put back: nothing here takes it out of reach.
+TEST_F(TestIslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
+    // A fully upgraded car: twice the speed, and no platform here slows it.
+    CarProgressionData tiers;
+    tiers.SpeedTier = 6;
+    tiers.PowerTier = 6;
+    car->UpdateCarProgression(tiers);
+    app->Step(5);
+    auto onIsland = [&] {
+        const engine::Vec3 p = CarPosition();
+        return p.x > -13 && p.x < 13 && p.z > -13 && p.z < 24 && p.y > -0.3f;
+    };
+    // The car stands no lower than the top of the layer under the one being dug.
+    auto aboveTheLayers = [&] { return CarPosition().y > -float(platforms->CurrentLayer() + 1) - 0.3f; };
+
+    // Full stick towards the sea, from the path and from the side.
+    const engine::Vec2 seaward[] = {{0, -20}, {-20, -8}};
+    for (const engine::Vec2& sea : seaward) {
+        EXPECT_FALSE(DriveTo(sea.x, sea.y, 0.5f, 2.0f)) << "the car reached the sea at " << sea.x << ", " << sea.y;
+        EXPECT_TRUE(onIsland()) << "at " << CarPosition().x << " " << CarPosition().y << " " << CarPosition().z;
+        ASSERT_TRUE(DriveTo(0, -7, 0.5f, 3.0f)) << "the car did not come back to the path";
+    }
+
+    ASSERT_TRUE(DriveTo(0, -4.5f)) << "the car did not reach the pit";
+    const float lanes[] = {-1.9f, -0.65f, 0.65f, 1.9f};
+    auto digLanes = [&](int untilLayer) {
+        for (int pass = 0; pass < 12 && platforms->CurrentLayer() < untilLayer; ++pass) {
+            for (int i = 0; i < 4 && platforms->CurrentLayer() < untilLayer; ++i) {
+                const float x = lanes[pass % 2 == 0 ? i : 3 - i];
+                const bool north = i % 2 == 0;
+                DriveTo(x, north ? -1.7f : 1.7f, 0.4f, 3.0f);
+                DriveTo(x, north ? 1.7f : -1.7f, 0.4f, 3.0f);
+                EXPECT_TRUE(aboveTheLayers()) << "y " << CarPosition().y << " at layer " << platforms->CurrentLayer();
+            }
+        }
+    };
+    digLanes(1);
+    ASSERT_GE(platforms->CurrentLayer(), 1);
+
+    // Halfway up the cutting, let go: the car coasts to a stop and stays there.
+    ASSERT_TRUE(DriveTo(0, 2.6f, 0.6f));
+    ASSERT_TRUE(DriveTo(0, 7.0f, 0.6f)) << "the car did not get onto the cutting";
+    Release();
+    app->Step(30);
+    const engine::Vec3 stopped = CarPosition();
+    EXPECT_GT(stopped.z, 6.0f) << "the car rolled back down the cutting";
+    app->Step(180);
+    EXPECT_NEAR(CarPosition().z, stopped.z, 0.02f) << "the car rolled on the slope";
+    EXPECT_NEAR(CarPosition().y, stopped.y, 0.02f) << "the car sank on the slope";
+
+    // Up onto the landing, round by the surface and back into the pit, then
+    // on through the fifth layer.
+    ASSERT_TRUE(DriveTo(0, 12.5f, 0.6f)) << "the car did not climb out of the pit";
+    ASSERT_TRUE(DriveTo(-5, 12, 0.6f));
+    ASSERT_TRUE(DriveTo(-5, 0, 0.6f));
+    ASSERT_TRUE(DriveTo(-1, 0, 0.6f)) << "the car did not get back into the pit";
+    digLanes(4);
+    EXPECT_GE(platforms->CurrentLayer(), 4) << "four layers were not dug through";
+    // Pressing against the pit's side under the cutting, then let go.
+    DriveTo(0, 8, 0.5f, 2.0f);
+    Release();
+    app->Step(120);
+    EXPECT_TRUE(aboveTheLayers()) << "y " << CarPosition().y << " at layer " << platforms->CurrentLayer();
+    const engine::Vec3 p = CarPosition();
+    EXPECT_TRUE(std::abs(p.x) < 3 && std::abs(p.z) < 3.6f) << "the car left the pit: " << p.x << " " << p.z;
+    EXPECT_EQ(respawn ? respawn->Respawns() : -1, 0);
 }
 
 // Closing the game (window, SIGTERM, SIGINT all end in the boot's destructor)

@@ -117,6 +117,8 @@ void DrillCarCharacter::VirtualDestroy() {
 
 void DrillCarCharacter::StartPlay() {
     BaseCharacter::StartPlay();
+    // Held from now on: at the height it stands at, not the default zero.
+    if (movementComponent) movementComponent->KillMovement();
     SetActive(true);
     if (seatTrigger) seatTrigger->SetEnabled(false);
     if (guideArrow) guideArrow->SetActive(false);
@@ -187,6 +189,18 @@ bool DrillCarCharacter::CheckSameYPosition(const Vec3& otherPosition, float thre
 }
 
 void DrillCarCharacter::Teleport(const Vec3& newPosition) { GetNode().SetPosition(newPosition); }
+
+void DrillCarCharacter::PutBack(const Vec3& position, const engine::Quat& rotation) {
+    GetNode().SetPose(position, rotation);
+    if (rb) {
+        rb->MovePosition(position);
+        rb->MoveRotation(rotation);
+        rb->SetVelocity(Vec3{0, 0, 0});
+        rb->SetAngularVelocity(Vec3{0, 0, 0});
+    }
+    // Targets re-based on the new pose, so the car is held where it now stands.
+    if (movementComponent) movementComponent->KillMovement();
+}
 
 // ---- Tiers --------------------------------------------------------------------
 
@@ -259,11 +273,19 @@ void DrillCarCharacter::ProcessCarSkinUpdate(const CarSkinUpdateSignal& signal) 
 void DrillCarCharacter::Update() {
     UpdateTrunkFullEffects();
     if (rb && movementComponent) {
-        if (movementComponent->IsMoving() && movementComponent->Enabled()) {
+        if (movementComponent->Enabled()) {
+            // Left alone the car is held at its magnet height too: the ground it
+            // shows standing on (the cutting's surface) may lie above the solid
+            // one, and under gravity it would slide back down the slope.
+            movementComponent->HoldOnGround();
             const Vec3 p = rb->Position();
             rb->MovePosition(Vec3{p.x, movementComponent->TargetYPosition(), p.z});
-            rb->MoveRotation(movementComponent->TargetRotation());
-            rb->SetVelocity(movementComponent->Velocity());
+            if (movementComponent->IsMoving()) {
+                rb->MoveRotation(movementComponent->TargetRotation());
+                rb->SetVelocity(movementComponent->Velocity());
+            } else {
+                rb->SetVelocity(Vec3{0, 0, 0});
+            }
         } else {
             rb->SetVelocity(Vec3{0, 0, 0});
         }

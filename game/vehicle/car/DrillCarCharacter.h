@@ -84,6 +84,8 @@ public:
     void EnterUpgrades(engine::Node& target);
     bool CheckSameYPosition(const engine::Vec3& otherPosition, float threshold) const;
     void Teleport(const engine::Vec3& newPosition);
+    // Back to a given pose, at rest, still drivable; the trunk keeps what it holds.
+    void PutBack(const engine::Vec3& position, const engine::Quat& rotation);
 
     // ---- Tiers and looks ----------------------------------------------------------
     void UpdateCarProgression(const CarProgressionData& carProgressionData);

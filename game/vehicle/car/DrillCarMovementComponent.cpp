@@ -22,6 +22,8 @@ const void* DrillCarMovementComponent::BodyTarget() const {
 }
 
 void DrillCarMovementComponent::ProcessTouchStart() {
+    _touching = true;
+    _coasting = false;
     if (engine::World* world = BodyWorld()) engine::TweenSystem::Of(*world).KillTweensOf(BodyTarget());
     if (MovementComponentData.Rigidbody) _targetYPosition = MovementComponentData.Rigidbody->Position().y;
 }
@@ -76,7 +78,12 @@ void DrillCarMovementComponent::GroundMagnet() {
     _targetYPosition += (hit->point.y - _targetYPosition) * k;
 }
 
+void DrillCarMovementComponent::HoldOnGround() {
+    if (!_touching && !_coasting) GroundMagnet();
+}
+
 void DrillCarMovementComponent::ProcessTouchEnd() {
+    _touching = false;
     if (!Enabled()) return;
     engine::World* world = BodyWorld();
     if (!world) return;
@@ -92,6 +99,7 @@ void DrillCarMovementComponent::ProcessTouchEnd() {
         .SetEase(engine::EEase::InOutCubic)
         .SetTarget(BodyTarget())
         .OnComplete([this] { CoastComplete(); });
+    _coasting = true;
 }
 
 void DrillCarMovementComponent::CoastStep(const Vec3& value) {
@@ -114,6 +122,7 @@ void DrillCarMovementComponent::CoastStep(const Vec3& value) {
 }
 
 void DrillCarMovementComponent::CoastComplete() {
+    _coasting = false;
     _isMoving = false;
     _velocity = Vec3{0, 0, 0};
     Rotate(_velocity);
@@ -121,6 +130,7 @@ void DrillCarMovementComponent::CoastComplete() {
 }
 
 void DrillCarMovementComponent::StopCoast() {
+    _coasting = false;
     _velocity = Vec3{0, 0, 0};
     if (engine::World* world = BodyWorld()) {
         auto& tweens = engine::TweenSystem::Of(*world);
@@ -136,6 +146,7 @@ void DrillCarMovementComponent::KillMovement() {
         _targetYPosition = body->Position().y;
     }
     _velocity = Vec3{0, 0, 0};
+    _coasting = false;
     if (engine::World* world = BodyWorld()) engine::TweenSystem::Of(*world).KillTweensOf(BodyTarget());
 }
 

@@ -36,6 +36,13 @@ public:
     // coast killed. IsMoving is left as it is.
     void KillMovement();
     void GroundMagnet();
+    // The magnet for a car left alone (no finger down, no coast running), so
+    // a parked car keeps its height on a slope instead of sliding under
+    // gravity, and follows its floor down when the layer under it goes. The
+    // finger and the coast already pull it; this adds nothing while they do.
+    void HoldOnGround();
+    bool IsTouching() const { return _touching; }
+    bool IsCoasting() const { return _coasting; }
 
 private:
     engine::World* BodyWorld() const;
@@ -45,6 +52,8 @@ private:
     void StopCoast();
 
     bool _coastWasOutside = false;
+    bool _touching = false; // a finger is down
+    bool _coasting = false; // a coast tween is running
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/anim/Animator.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "game/vehicle/boer/BaseBoerComponent.h"
+#include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/world/drop/ResourceDropItem.h"
 #include "game/world/inventory/CarInventory.h"
 #include "game/world/inventory/Trunk3DGrid.h"
@@ -344,6 +346,80 @@ TEST_F(DrillCar, StartPlayMakesItDrivableAndDrives) {
     EXPECT_NEAR(end.y, 0.0f, 0.05f) << "held on the ground by the magnet";
     EXPECT_TRUE(CarAnimator().GetBool("IsRunning"));
     EXPECT_GT(AngleDegrees(wheelAtRest, wheel->LocalRotation()), 1.0f) << "the wheels roll while driving";
+}
+
+// Let go on a ramp, the car stays where it coasted to a stop. As on the
+// island's cutting, the ramp the car drives on is what the magnet follows and
+// the solid ground lies lower: under gravity the car would drop onto it and
+// slide back down.
+TEST_F(DrillCar, LetGoOnARampTheCarStaysWhereItStopped) {
+    Floor(0.0f, {0, 0, -6}, {8, 1, 12});
+    Node* ramp = Floor(0.0f, {0, 0, 0}, {8, 0.3f, 30});
+    ramp->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    ramp->SetEulerAngles({-20, 0, 0}); // rising towards +z from the origin
+    Node* support = Floor(-1.0f, {0, 0, 0}, {8, 1, 30});
+    support->SetEulerAngles({-20, 0, 0});
+    physics->SyncTransforms();
+    SpawnCar({0, 0.05f, -3});
+    Frames(10);
+    car->StartPlay();
+    input.Down();
+    for (int i = 0; i < 80; ++i) {
+        input.Hold(Vec2{0, 1});
+        world.Frame(kFrame);
+    }
+    input.Up();
+    Frames(30); // the coast is over
+    ASSERT_FALSE(car->MovementComponent()->IsMoving());
+    const Vec3 stopped = car->GetNode().Position();
+    ASSERT_GT(stopped.z, 1.0f) << "the car did not get onto the ramp";
+    EXPECT_NEAR(stopped.y, stopped.z * std::tan(glm::radians(20.0f)), 0.1f) << "on the ramp's surface";
+    Frames(180);
+    EXPECT_NEAR(glm::distance(car->GetNode().Position(), stopped), 0.0f, 0.02f);
+}
+
+// A car out of reach is put back at its spawn point, still drivable, its
+// trunk as it was; one in reach is left alone.
+TEST_F(DrillCar, RespawnPutsACarOutOfReachBackAtItsSpawnWithItsTrunk) {
+    Floor(0.0f);
+    MakePlatforms(); // two layers: the underside of the deepest at y -2
+    SpawnCar({3, 0.05f, -3});
+    auto* respawn = island->CreateChild("Respawn")->AddComponent<DrillCarRespawn>();
+    respawn->car = car;
+    respawn->platformsController = platforms;
+    respawn->areaCenter = {0, 0, 0};
+    respawn->areaSize = {20, 0, 20};
+    Frames(2);
+    car->StartPlay();
+    Node* itemNode = island->CreateChild("Items");
+    for (int i = 0; i < 2; ++i) car->_carInventory->TryToCollect(itemNode->CreateChild("Item")->AddComponent<ResourceDropItem>());
+
+    struct Case {
+        Vec3 at;
+        bool outOfReach;
+    };
+    const Case cases[] = {
+        {{9, 0, 9}, false},   // inside the area, on the ground
+        {{0, -3, 0}, false},  // just under the deepest layer: still within the margin
+        {{11, 0, 0}, true},   // past the area's side
+        {{0, 0, -10.5f}, true},
+        {{0, -4, 0}, true},   // below the dig
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(respawn->IsOutOfReach(c.at), c.outOfReach) << c.at.x << " " << c.at.y << " " << c.at.z;
+        car->PutBack(c.at, Quat{1, 0, 0, 0});
+        world.Frame(kFrame);
+        if (c.outOfReach) ++expected;
+        EXPECT_EQ(respawn->Respawns(), expected);
+        if (c.outOfReach) {
+            EXPECT_NEAR(glm::distance(car->GetNode().Position(), Vec3(3, 0.05f, -3)), 0.0f, 0.05f);
+        }
+    }
+    EXPECT_EQ(car->GetInventory().Count(), 2);
+    EXPECT_TRUE(car->MovementComponent()->Enabled());
+    EXPECT_FALSE(respawn->IsOutOfReach(Vec3{0, 0, 0}));
+    EXPECT_TRUE(respawn->IsOutOfReach(Vec3{0, std::nanf(""), 0}));
 }
 
 TEST_F(DrillCar, ElevatorRideFreezesAndReturnsMovement) {

@@ -152,6 +152,23 @@ TEST_F(PlatformsControllerTest, ClearedLayersGoBackToThePoolAndTheWindowKeepsIts
     EXPECT_EQ(pool->FreeCount(proto), 4u); // never more than one cleared layer's worth is made extra
 }
 
+TEST_F(PlatformsControllerTest, GroundBelowStaysUnderTheDeepestLayerAsTheDigGoesDown) {
+    PlatformsController& c = Make({{{2, 3, 2}, {0, -1.5f, 0}}}, 2);
+    engine::Node* ground = Floor(0, {4, 0, 7}, {2, 1, 2});
+    c.groundBelow = ground;
+    float bottom = 1;
+    EXPECT_FALSE(c.DeepestLayerBottom(bottom));
+    c.StartGeneration(0);
+    ASSERT_TRUE(c.DeepestLayerBottom(bottom));
+    EXPECT_FLOAT_EQ(bottom, -3.0f); // layers 0, 1 and 2
+    EXPECT_EQ(ground->Position(), engine::Vec3(4, -3, 7));
+    // Past the bound's three rows the stack goes on below it, and so does the ground.
+    for (int i = 0; i < 4; ++i) ClearActiveLayer(c);
+    ASSERT_TRUE(c.DeepestLayerBottom(bottom));
+    EXPECT_FLOAT_EQ(bottom, -4.0f);
+    EXPECT_EQ(ground->Position(), engine::Vec3(4, -4, 7));
+}
+
 TEST_F(PlatformsControllerTest, ABoundTooSmallForOnePlatformIsReportedByName) {
     engine::LogCapture log;
     PlatformsController& c = Make({{{0.5f, 2, 3}, {0, -1, 0}}});

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/EngineTypes.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/AssetCatalogue.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/SignalsInstaller.h"
+#include "game/economy/GameConfig.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/level/LevelData.h"
+#include "game/save/SaveSignals.h"
+#include "game/ui/hud/CarInventoryWidget.h"
+#include "game/ui/hud/CurrencyWidget.h"
+#include "game/ui/hud/GameWindow.h"
+#include "game/ui/hud/LevelProgressionWidget.h"
+#include "game/ui/hud/ScreenSafeArea.h"
+#include "game/world/WorldSignals.h"
+
+namespace game {
+namespace {
+
+// The shipped HUD prefab on a canvas, with the signal bus and a configuration
+// whose trunk holds 10, 10.6 and then 15 items; no saves (a fresh island).
+class HudTest : public ::testing::Test {
+protected:
+    engine::ComponentRegistry registry;
+    engine::AssetCatalogue catalogue{registry};
+    engine::World world;
+    engine::Container container{&world};
+    engine::SignalBus bus;
+    GameConfig config;
+    GameWindow* window = nullptr;
+    engine::LogCapture log;
+
+    HudTest() {
+        engine::RegisterEngineTypes(registry);
+        RegisterGameTypes(registry);
+        catalogue.Scan(DRILL_CONTENT_DIR);
+        engine::UiSystem::Install(world).SetScreen({1080, 1920});
+        SignalsInstaller::DeclareSignals(bus);
+        config.carTierData.capacityData = {{10, 10, 0}, {10.6f, 11, 50}, {15, 15, 120}};
+        container.Bind<engine::SignalBus>().FromInstance(&bus);
+        container.Bind<GameConfig>().FromInstance(&config);
+        container.FinishInstallation();
+        container.AttachTo(world);
+        engine::Node* canvas = world.Scenes().Persistent().CreateRoot("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        std::string error;
+        const engine::Prefab* prefab = catalogue.TryGet<engine::Prefab>("game-window", &error);
+        EXPECT_NE(prefab, nullptr) << error;
+        if (!prefab) return;
+        engine::Node* copy = container.Instantiate(*prefab, canvas);
+        window = copy ? copy->GetComponent<GameWindow>() : nullptr;
+        EXPECT_NE(window, nullptr);
+        Frames(1);
+    }
+    ~HudTest() override { world.Shutdown(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+    }
+    template <class T> T* Widget() {
+        for (BaseWidget* w : window->widgets)
+            if (auto* t = dynamic_cast<T*>(w)) return t;
+        return nullptr;
+    }
+};
+
+TEST_F(HudTest, ShippedPrefabWiresEveryWidgetAndAnchor) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->widgets.size(), 4u);
+    for (BaseWidget* w : window->widgets) EXPECT_NE(w, nullptr);
+    EXPECT_NE(window->coinFXTemplate.get(), nullptr);
+    EXPECT_NE(window->gemFXTemplate.get(), nullptr);
+    EXPECT_NE(window->resourceExchangeFXTemplate.get(), nullptr);
+    EXPECT_NE(window->centerAnchor, nullptr);
+    EXPECT_NE(window->coinsAnchor, nullptr);
+    EXPECT_NE(window->gemsAnchor, nullptr);
+    EXPECT_NE(window->resourceExchangeFXBounds, nullptr);
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 0) << ::testing::PrintToString(log.Messages());
+}
+
+TEST_F(HudTest, TrunkBarShowsWhileItemsAreInTheTrunkAndPulsesWhenFull) {
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    auto* trunk = Widget<CarInventoryWidget>();
+    ASSERT_NE(trunk, nullptr);
+    EXPECT_EQ(trunk->CurrentMaxCapacity(), 10);
+    EXPECT_FALSE(trunk->IsShowed());
+    EXPECT_FALSE(trunk->root->ActiveSelf());
+
+    bus.TryFire(ChangeCarInventoryCountSignal{1});
+    EXPECT_TRUE(trunk->IsShowed());
+    EXPECT_EQ(trunk->label->text, "1/10");
+    EXPECT_FLOAT_EQ(trunk->slider->Value(), 0.1f);
+
+    bus.TryFire(ChangeCarInventoryCountSignal{10});
+    Frames(1);
+    EXPECT_TRUE(trunk->animator->GetBool(engine::Animator::StringToHash("IsFull")));
+
+    // 10.6 still rounds down to 10: nothing changes.
+    CarProgressionUpdatedSignal upgrade;
+    upgrade.ProgressionData.CapacityTier = 1;
+    bus.TryFire(upgrade);
+    EXPECT_EQ(trunk->label->text, "10/10");
+    upgrade.ProgressionData.CapacityTier = 2;
+    bus.TryFire(upgrade);
+    EXPECT_EQ(trunk->label->text, "10/15");
+    Frames(1);
+    EXPECT_FALSE(trunk->animator->GetBool(engine::Animator::StringToHash("IsFull")));
+
+    bus.TryFire(ChangeCarInventoryCountSignal{0});
+    EXPECT_FALSE(trunk->IsShowed());
+    EXPECT_FALSE(trunk->root->ActiveSelf());
+}
+
+TEST_F(HudTest, TrunkBarWithNoCapacityStaysEmpty) {
+    ASSERT_NE(window, nullptr);
+    config.carTierData.capacityData = {{0, 0, 0}};
+    window->Show();
+    auto* trunk = Widget<CarInventoryWidget>();
+    bus.TryFire(ChangeCarInventoryCountSignal{3});
+    EXPECT_EQ(trunk->CurrentMaxCapacity(), 0);
+    EXPECT_TRUE(std::isfinite(trunk->slider->Value()));
+    EXPECT_EQ(trunk->slider->Value(), 0.0f);
+    Frames(1);
+    EXPECT_FALSE(trunk->animator->GetBool(engine::Animator::StringToHash("IsFull")));
+}
+
+TEST_F(HudTest, CountersFollowOnlyTheirOwnCurrencyAndStopWhenHidden) {
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    CurrencyWidget* coins = nullptr;
+    CurrencyWidget* gems = nullptr;
+    for (BaseWidget* w : window->widgets)
+        if (auto* c = dynamic_cast<CurrencyWidget*>(w)) (c->currencyType == ECurrencyType::Coin ? coins : gems) = c;
+    ASSERT_NE(coins, nullptr);
+    ASSERT_NE(gems, nullptr);
+    bus.TryFire(CurrencyChangedSignal{ECurrencyType::Coin, 125, 25});
+    EXPECT_EQ(coins->label->text, "125");
+    EXPECT_EQ(gems->label->text, "0");
+    bus.TryFire(CurrencyChangedSignal{ECurrencyType::Gem, 3, 3});
+    EXPECT_EQ(coins->label->text, "125");
+    EXPECT_EQ(gems->label->text, "3");
+    window->Hide();
+    bus.TryFire(CurrencyChangedSignal{ECurrencyType::Coin, 7, -118});
+    EXPECT_EQ(coins->label->text, "125");
+}
+
+TEST_F(HudTest, TenPickupsFlyTenCoinsThatVanishAfterTheirFlight) {
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    for (int i = 0; i < 10; ++i) bus.TryFire<CoinPickupSignal>();
+    bus.TryFire<GemPickupSignal>();
+    bus.TryFire(ResourceItemExchangedSignal{12});
+    EXPECT_EQ(window->FlyingEffects(), 12);
+    Frames(12); // 0.2 s: in mid-flight, at full size
+    EXPECT_EQ(window->FlyingEffects(), 12);
+    Frames(14);
+    EXPECT_EQ(window->FlyingEffects(), 0);
+    EXPECT_FLOAT_EQ(FxScale(0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(FxScale(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(FxScale(1.0f), 0.5f);
+}
+
+TEST(LevelProgress, BarAndLabelAgainstTheRewardLayers) {
+    std::vector<LevelProgressionRewardData> rewards(3);
+    rewards[0].UnlockLayer = 10;
+    rewards[1].UnlockLayer = 25;
+    rewards[2].UnlockLayer = 50;
+    struct Case {
+        int32_t layer;
+        float fill;
+        int32_t shown, next;
+    } cases[] = {{30, 0.6f, 30, 50}, {60, 1.0f, 50, 50}, {0, 0.0f, 0, 10}, {10, 0.2f, 10, 25}, {-4, 0.0f, 0, 10}};
+    for (const Case& c : cases) {
+        const LevelProgressView v = LevelProgressionWidget::ProgressOf(rewards, c.layer);
+        EXPECT_FLOAT_EQ(v.fill, c.fill) << c.layer;
+        EXPECT_EQ(v.layer, c.shown) << c.layer;
+        EXPECT_EQ(v.nextRewardLayer, c.next) << c.layer;
+    }
+    // A zero-length span or no rewards at all: an empty bar, never NaN.
+    std::vector<LevelProgressionRewardData> flat(1);
+    EXPECT_EQ(LevelProgressionWidget::ProgressOf(flat, 7).fill, 0.0f);
+    EXPECT_EQ(LevelProgressionWidget::ProgressOf({}, 7).fill, 0.0f);
+}
+
+TEST_F(HudTest, StarsLightUpWhenTheirRewardIsEarned) {
+    ASSERT_NE(window, nullptr);
+    auto* progress = Widget<LevelProgressionWidget>();
+    ASSERT_NE(progress, nullptr);
+    window->Show();
+    const LevelProgressionWidgetData& coins = progress->widgetData[0];
+    ASSERT_EQ(coins.RewardType, ELevelProgressionReward::Coins);
+    EXPECT_TRUE(coins.RewardObject->ActiveSelf());
+    bus.TryFire(LevelProgressionRewardEarnedSignal{ELevelProgressionReward::Coins});
+    EXPECT_FALSE(coins.RewardObject->ActiveSelf());
+    EXPECT_EQ(coins.StarSpriteRenderer->color, progress->activeSprite.color);
+}
+
+TEST(ScreenSafeAreaFit, AnchorsFollowTheSafeArea) {
+    engine::World world;
+    engine::Node* n = world.Scenes().Persistent().CreateRoot("Panel");
+    auto* rt = n->AddComponent<engine::RectTransform>();
+    ScreenSafeArea::Fit(*rt, {{0, 60}, {1080, 1760}}, {1080, 1920});
+    EXPECT_FLOAT_EQ(rt->anchorMin.x, 0.0f);
+    EXPECT_FLOAT_EQ(rt->anchorMin.y, 60.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(rt->anchorMax.y, 1820.0f / 1920.0f);
+}
+
+} // namespace
+} // namespace game
