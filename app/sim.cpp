@@ -12,11 +12,14 @@
 #include <optional>
 #include <string>
 
+#include "app/IslandCycleScript.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HeadlessApplication.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
 
@@ -37,7 +40,8 @@ constexpr const char* kUsage =
     "  --seconds S        simulated seconds to run (default 5)\n"
     "  --fps N            frames per simulated second, 1 to 1000 (default 60)\n"
     "  --seed N           random seed, a whole number (default 24301)\n"
-    "  --scene KEY        content key of the scene to start in (default: as configured)\n"
+    "  --scene KEY        content key of the scene to start in (default: as configured, and a\n"
+    "                     scripted player boards, digs, sells and sails to island 1)\n"
     "  --content-dir DIR  content folder (default: the source tree's content/)\n";
 
 struct SimOptions {
@@ -145,8 +149,11 @@ int Run(const SimOptions& o) {
     boot.seed = o.seed;
     boot.headless = true;
     boot.registerTypes = game::RegisterGameTypes;
-    boot.beforeInstall = [](engine::World& world, engine::Container&) {
+    const bool scripted = o.scene.empty();
+    boot.beforeInstall = [scripted](engine::World& world, engine::Container&) {
         world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
+        // The scripted player's finger reaches the joystick through the UI.
+        if (scripted) engine::UiSystem::Install(world);
         // Nobody looks at a sim's frames: no drawing work at all.
         world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
     };
@@ -170,8 +177,25 @@ int Run(const SimOptions& o) {
     std::signal(SIGTERM, OnStopSignal);
     const auto start = std::chrono::steady_clock::now();
     long done = 0;
+    // The game as it starts for a player: a scripted player plays the island
+    // cycle (board, dig, sell, sail to island 1) while the seconds last.
+    std::unique_ptr<engine::HeadlessApplication> app;
+    std::unique_ptr<game::IslandCycleScript> script;
+    if (scripted) {
+        app = std::make_unique<engine::HeadlessApplication>(world, frameTime);
+        script = std::make_unique<game::IslandCycleScript>(game, *app);
+    }
+    size_t reported = 0;
     while (done < frames && !g_stopSignal) {
-        world.Frame(frameTime);
+        if (script && !script->Finished()) {
+            script->Step();
+            for (; reported < script->Milestones().size(); ++reported)
+                std::printf("%s\n", script->Milestones()[reported].c_str());
+        } else if (app) {
+            app->Step();
+        } else {
+            world.Frame(frameTime);
+        }
         ++done;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

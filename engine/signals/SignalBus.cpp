@@ -1,6 +1,5 @@
 #include "engine/signals/SignalBus.h"
 
-#include <algorithm>
 #include <atomic>
 
 #include "engine/core/Log.h"
@@ -14,35 +13,8 @@ std::size_t NextSignalId() {
 }
 } // namespace signal_detail
 
+using signal_detail::BusDelegate;
 using signal_detail::Channel;
-using signal_detail::Subscription;
-
-namespace {
-
-bool Matches(const Subscription& a, const Subscription& b) {
-    return a.receiver == b.receiver && a.invoke == b.invoke &&
-           std::memcmp(a.method, b.method, signal_detail::kMethodBytes) == 0;
-}
-
-void Compact(Channel& c) {
-    if (c.firing > 0 || !c.hasHoles) return;
-    auto& subs = c.subscriptions;
-    subs.erase(std::remove_if(subs.begin(), subs.end(), [](const Subscription& s) { return s.receiver == nullptr; }),
-               subs.end());
-    c.hasHoles = false;
-}
-
-// Keeps the nesting count right when a handler throws.
-struct FiringScope {
-    Channel& c;
-    explicit FiringScope(Channel& channel) : c(channel) { ++c.firing; }
-    ~FiringScope() {
-        --c.firing;
-        Compact(c);
-    }
-};
-
-} // namespace
 
 SignalBus::SignalBus() { _channels.reserve(64); }
 SignalBus::~SignalBus() = default;
@@ -52,53 +24,27 @@ Channel& SignalBus::DeclareImpl(std::size_t id, NameFn name) {
     if (!_channels[id]) {
         _channels[id] = std::make_unique<Channel>();
         _channels[id]->name = name();
-        _channels[id]->subscriptions.reserve(8);
     }
     return *_channels[id];
 }
 
-void SignalBus::SubscribeImpl(std::size_t id, NameFn name, const Subscription& s) {
+Connection SignalBus::SubscribeImpl(std::size_t id, NameFn name, BusDelegate s) {
     Channel* c = FindChannel(id);
     if (!c) {
         // The handler still works, but the installer is missing a declaration.
         Log::Error("Subscribing to the undeclared signal " + name() + "; declare it in the signals installer");
         c = &DeclareImpl(id, name);
     }
-    c->subscriptions.push_back(s);
+    return c->signal.Connect(std::move(s));
 }
 
-bool SignalBus::UnsubscribeImpl(std::size_t id, const Subscription& s, bool strict, NameFn name) {
-    if (Channel* c = FindChannel(id)) {
-        for (Subscription& existing : c->subscriptions) {
-            if (!Matches(existing, s)) continue;
-            existing.receiver = nullptr;
-            c->hasHoles = true;
-            Compact(*c);
-            return true;
-        }
-    }
+bool SignalBus::UnsubscribeImpl(std::size_t id, const BusDelegate& s, bool strict, NameFn name) {
+    if (Channel* c = FindChannel(id))
+        if (c->signal.Disconnect(s)) return true;
     if (strict)
         Log::Error("Unsubscribe: no subscription of this receiver and method to " + name() +
                    "; use TryUnsubscribe when the handler may not be subscribed");
     return false;
-}
-
-void SignalBus::Fire(Channel& c, const void* record) {
-    FiringScope scope(c);
-    // Handlers added during this firing wait for the next one.
-    const std::size_t count = c.subscriptions.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // invoke copies the method out before calling it, so a handler that
-        // grows (and moves) the vector does not pull it from under us.
-        const Subscription& s = c.subscriptions[i];
-        if (!s.receiver) continue;
-        s.invoke(s.receiver, s.method, record);
-    }
-}
-
-std::size_t SignalBus::CountLive(const Channel& c) {
-    return std::size_t(std::count_if(c.subscriptions.begin(), c.subscriptions.end(),
-                                     [](const Subscription& s) { return s.receiver != nullptr; }));
 }
 
 } // namespace engine

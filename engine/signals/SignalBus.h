@@ -4,16 +4,17 @@
 // (`void R::On(const T&)`) or nothing (`void R::On()`).
 //
 //   bus.Declare<CurrencyChangedSignal>();                       // once, while installing
-//   bus.Subscribe<CurrencyChangedSignal>(this, &Widget::ProcessCurrencyChanged);
-//   bus.TryUnsubscribe<CurrencyChangedSignal>(this, &Widget::ProcessCurrencyChanged);
+//   _currencyChanged = bus.Subscribe<CurrencyChangedSignal>(this, &Widget::ProcessCurrencyChanged);
 //   bus.TryFire(_currencySignal);                               // reused record, delivered by reference
 //   bus.TryFire<FirstExchangeSignal>();                         // payload-less
 //
-// Subscriptions are matched by (receiver, method), so unsubscribing needs no
-// handle. Delivery is synchronous, in subscription order, and allocates nothing;
-// the record is never copied or kept. Handlers may subscribe or unsubscribe
-// (themselves or others) while a firing runs: removed handlers are not called
-// again, added ones wait for the next firing.
+// Each channel is an engine::Signal, so the Signal rules hold: delivery is
+// synchronous, in subscription order, allocates nothing, and never copies or
+// keeps the record; a handler unsubscribed during a firing is not called
+// afterwards, one subscribed during a firing is called from the next firing
+// on. Subscribe returns a Connection: keep it in a ScopedConnection member
+// (`_currencyChanged` above) and the subscription ends with its owner. Without
+// one, TryUnsubscribe(receiver, method) ends it.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/content/TypeName.h"
+#include "engine/signals/Signal.h"
 
 namespace engine {
 
@@ -33,35 +35,23 @@ template <class T> std::size_t SignalId() {
     return id;
 }
 
-// Member-function pointers are at most two words in the Itanium ABI.
-inline constexpr std::size_t kMethodBytes = 2 * sizeof(void*);
-
-struct Subscription {
-    void* receiver; // null once removed during a firing
-    unsigned char method[kMethodBytes];
-    void (*invoke)(void* receiver, const unsigned char* method, const void* record);
-};
+using BusDelegate = Delegate<const void*>;
 
 struct Channel {
     std::string name;
-    std::vector<Subscription> subscriptions;
-    int firing = 0;       // nesting depth of firings in progress
-    bool hasHoles = false; // removed entries to compact once no firing runs
+    Signal<const void*> signal;
 };
 
-template <class T, class C, class M> Subscription MakeSubscription(C* receiver, M method) {
+template <class T, class C, class M> BusDelegate MakeSubscription(C* receiver, M method) {
     static_assert(sizeof(M) <= kMethodBytes, "unsupported member function pointer");
-    Subscription s{};
-    s.receiver = static_cast<void*>(const_cast<std::remove_const_t<C>*>(receiver));
-    std::memcpy(s.method, &method, sizeof(M));
-    s.invoke = [](void* r, const unsigned char* m, const void* record) {
-        M fn;
-        std::memcpy(&fn, m, sizeof(M));
-        C* self = static_cast<C*>(r);
-        if constexpr (std::is_invocable_v<M, C*, const T&>) (self->*fn)(*static_cast<const T*>(record));
-        else (self->*fn)();
-    };
-    return s;
+    return BusDelegate(static_cast<void*>(const_cast<std::remove_const_t<C>*>(receiver)), &method, sizeof(M),
+                       [](void* r, const unsigned char* m, const void* record) {
+                           M fn;
+                           std::memcpy(&fn, m, sizeof(M));
+                           C* self = static_cast<C*>(r);
+                           if constexpr (std::is_invocable_v<M, C*, const T&>) (self->*fn)(*static_cast<const T*>(record));
+                           else (self->*fn)();
+                       });
 }
 
 } // namespace signal_detail
@@ -77,9 +67,11 @@ public:
     template <class T> bool IsDeclared() const { return FindChannel(signal_detail::SignalId<T>()) != nullptr; }
 
     // `method` is `void (R::*)(const T&)` or `void (R::*)()` (const allowed).
-    template <class T, class R, class M> void Subscribe(R* receiver, M method) {
+    // The connection may be dropped; kept in a ScopedConnection it unsubscribes by itself.
+    template <class T, class R, class M> Connection Subscribe(R* receiver, M method) {
         CheckHandler<T, R, M>();
-        SubscribeImpl(signal_detail::SignalId<T>(), TypeNameOf<T>, signal_detail::MakeSubscription<T, R>(receiver, method));
+        return SubscribeImpl(signal_detail::SignalId<T>(), TypeNameOf<T>,
+                             signal_detail::MakeSubscription<T, R>(receiver, method));
     }
     // Removes the matching subscription; nothing happens when there is none.
     template <class T, class R, class M> bool TryUnsubscribe(R* receiver, M method) {
@@ -97,7 +89,7 @@ public:
     // Delivers `signal` to every current subscriber before returning. An
     // undeclared type does nothing.
     template <class T> void TryFire(const T& signal) {
-        if (signal_detail::Channel* c = FindChannel(signal_detail::SignalId<T>())) Fire(*c, &signal);
+        if (signal_detail::Channel* c = FindChannel(signal_detail::SignalId<T>())) c->signal.Raise(&signal);
     }
     // For signals without payload.
     template <class T> void TryFire() {
@@ -108,7 +100,7 @@ public:
 
     template <class T> std::size_t SubscriberCount() const {
         const signal_detail::Channel* c = FindChannel(signal_detail::SignalId<T>());
-        return c ? CountLive(*c) : 0;
+        return c ? c->signal.Count() : 0;
     }
 
 private:
@@ -125,10 +117,8 @@ private:
         return id < _channels.size() ? _channels[id].get() : nullptr;
     }
     signal_detail::Channel& DeclareImpl(std::size_t id, NameFn name);
-    void SubscribeImpl(std::size_t id, NameFn name, const signal_detail::Subscription& s);
-    bool UnsubscribeImpl(std::size_t id, const signal_detail::Subscription& s, bool strict, NameFn name);
-    static void Fire(signal_detail::Channel& c, const void* record);
-    static std::size_t CountLive(const signal_detail::Channel& c);
+    Connection SubscribeImpl(std::size_t id, NameFn name, signal_detail::BusDelegate s);
+    bool UnsubscribeImpl(std::size_t id, const signal_detail::BusDelegate& s, bool strict, NameFn name);
 
     std::vector<std::unique_ptr<signal_detail::Channel>> _channels; // by signal id; null when undeclared
 };

@@ -34,6 +34,8 @@ public:
     template <class R, class M> bool RemoveListener(R* receiver, M method) { return _onClick.Remove(receiver, method); }
     void RemoveAllListeners() { _onClick.RemoveAll(); }
     size_t ListenerCount() const { return _onClick.Count(); }
+    // For listeners that hold their connection: `_click = button->OnClick().Connect(this, &X::On);`
+    Event<>& OnClick() { return _onClick; }
 
     void SetInteractable(bool value);
     bool IsPressed() const { return _pressed; }

@@ -36,6 +36,9 @@
 #include "game/world/PlatformsController.h"
 #include "game/world/WorldSignals.h"
 #include "game/economy/buildings/BuildingSignals.h"
+#include "game/economy/buildings/EnvironmentManager.h"
+#include "game/economy/buildings/ShipDepartureBuilding.h"
+#include "game/workers/WorkerBots.h"
 
 #if __has_include("game/vehicle/stickman/StickmanPlayerCharacter.h")
 #include "game/vehicle/stickman/StickmanPlayerCharacter.h"
@@ -156,8 +159,8 @@ void LevelController::PreStartLevel() {
     const int32_t startedLayer = CurrentLayerIdx();
     if (PlatformsController* platforms = levelData->platformsController) {
         platforms->StartGeneration(startedLayer);
-        // TODO(buildings) environmentManager.Init(startedLayer, platforms->CalculateMaxLayersCount() - 1)
-        // once the environment manager lands.
+        if (levelData->environmentManager)
+            levelData->environmentManager->Init(startedLayer, platforms->CalculateMaxLayersCount() - 1);
     }
     SetHoleCupActive(true);
 
@@ -268,19 +271,13 @@ engine::Task<> LevelController::CreateBots(engine::CancellationToken token) {
     }
 }
 
+// A record that cannot make a whole bot is refused with one error by the
+// workers' factory; the next one is still created.
 void LevelController::CreateBot(const BotProgressionData& data) {
     if (!levelData) return;
-    const engine::Prefab* botTemplate = gameConfig->BotPref(data.Name);
-    if (!botTemplate) {
-        engine::Log::Error(fmt::format("LevelController: no bot template for bot '{}' on island {}; it is skipped",
-                                       data.Name, CurrentLevelIdx()),
-                           this);
-        return;
-    }
-    engine::Node* bot = templateFactory->Instantiate(*botTemplate, levelData->levelRoot);
-    if (!bot) return;
-    // TODO(bots) hand the bot its record (SetBotData) through the workers' entry point once it lands.
-    if (engine::Node* spawn = levelData->botSpawnPoint) bot->SetPosition(spawn->Position());
+    if (!levelData->levelRoot) return;
+    const engine::Vec3 spawn = levelData->botSpawnPoint ? levelData->botSpawnPoint->Position() : engine::Vec3{0, 0, 0};
+    CreateWorkerBot(*templateFactory, *gameConfig, data, levelData->pathData, *levelData->levelRoot, spawn);
 }
 
 void LevelController::ShowHole() {
@@ -441,10 +438,7 @@ bool LevelController::IsCarUnderSurface() {
     return drillCarCharacter && drillCarCharacter->GetNode().Position().y < 0.6f;
 }
 
-const LevelPathData* LevelController::GetPathData() {
-    // TODO(bots) levelData->pathData once the path graph lands.
-    return nullptr;
-}
+const LevelPathData* LevelController::GetPathData() { return levelData ? levelData->pathData : nullptr; }
 
 // ---- Helpers ----------------------------------------------------------------------------
 
@@ -452,9 +446,12 @@ void LevelController::SetHoleCupActive(bool active) {
     if (levelData && levelData->holeCupCollider) levelData->holeCupCollider->GetNode().SetActive(active);
 }
 
-void LevelController::EnableShipDeparture(bool /*mapEnabled*/, bool /*guideTour*/) {
-    // TODO(buildings) activate levelData->shipDepartureBuilding, set isMapEnabled and,
-    // for the statue reward on island 0, ActivateGuideCamera(), once the pier lands.
+void LevelController::EnableShipDeparture(bool mapEnabled, bool guideTour) {
+    ShipDepartureBuilding* pier = levelData ? levelData->shipDepartureBuilding : nullptr;
+    if (!pier) return;
+    pier->GetNode().SetActive(true);
+    pier->isMapEnabled = mapEnabled;
+    if (guideTour) pier->ActivateGuideCamera();
 }
 
 int32_t LevelController::CurrentLevelIdx() const { return progressionSaveModel->CurrentLevelIdx(); }

@@ -4,14 +4,18 @@
 #include "engine/di/Resolver.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameDataModel.h"
+#include "game/economy/buildings/EnvironmentManager.h"
+#include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/level/LevelController.h"
 #include "game/world/LevelPlatformsConfig.h"
+#include "game/workers/LevelPathData.h"
 #include "game/world/PlatformsController.h"
 
 namespace game {
 
 void LevelData::DescribeFields(engine::FieldVisitor& f) {
     f("levelRoot", levelRoot);
+    f("pathData", pathData);
     f("firstExchangeReward", firstExchangeReward);
     f("rewardDatas", rewardDatas);
     f("heightRewardsData", heightRewardsData);
@@ -24,9 +28,11 @@ void LevelData::DescribeFields(engine::FieldVisitor& f) {
     f("carCameraUnderground", carCameraUnderground);
     f("upgradesCamera", upgradesCamera);
     f("holeCamera", holeCamera);
+    f("shipDepartureBuilding", shipDepartureBuilding);
     f("coinsFXTemplate", coinsFXTemplate);
     f("platformsController", platformsController);
     f("levelPlatformsConfig", levelPlatformsConfig);
+    f("environmentManager", environmentManager);
     f("holeCupCollider", holeCupCollider);
 }
 

@@ -18,12 +18,16 @@ class VirtualCamera;
 
 namespace game {
 
+class EnvironmentManager;
 class GameDataModel;
+class LevelPathData;
 class LevelPlatformsConfig;
+class ShipDepartureBuilding;
 
 class LevelData : public BaseLevelDataComponent {
 public:
     engine::Node* levelRoot = nullptr; // parent of the car, the stick figure and the bots
+    LevelPathData* pathData = nullptr;  // the bots' path graph
     MoneyRewardData firstExchangeReward;
     std::vector<LevelProgressionRewardData> rewardDatas;
     std::vector<HeightBasedRewardsData> heightRewardsData;
@@ -36,12 +40,15 @@ public:
     engine::VirtualCamera* carCameraUnderground = nullptr;
     engine::VirtualCamera* upgradesCamera = nullptr;
     engine::VirtualCamera* holeCamera = nullptr;
+    game::ShipDepartureBuilding* shipDepartureBuilding = nullptr; // the pier, which opens the map
     engine::AssetRef<engine::Prefab> coinsFXTemplate;
     PlatformsController* platformsController = nullptr;
     engine::AssetRef<LevelPlatformsConfig> levelPlatformsConfig;
+    game::EnvironmentManager* environmentManager = nullptr; // buildings and scenery
     engine::Collider* holeCupCollider = nullptr; // active only between preparing and starting the island
 
     engine::Node* LevelRoot() const { return levelRoot; }
+    LevelPathData* PathData() const { return pathData; }
     const MoneyRewardData& FirstExchangeReward() const { return firstExchangeReward; }
     const std::vector<LevelProgressionRewardData>& RewardDatas() const { return rewardDatas; }
     const std::vector<HeightBasedRewardsData>& HeightRewardsData() const { return heightRewardsData; }
@@ -54,9 +61,11 @@ public:
     engine::VirtualCamera* CarCameraUnderground() const { return carCameraUnderground; }
     engine::VirtualCamera* UpgradesCamera() const { return upgradesCamera; }
     engine::VirtualCamera* HoleCamera() const { return holeCamera; }
+    game::ShipDepartureBuilding* ShipDepartureBuilding() const { return shipDepartureBuilding; }
     const engine::AssetRef<engine::Prefab>& CoinsFXTemplate() const { return coinsFXTemplate; }
     PlatformsController* GetPlatformsController() override { return platformsController; }
     const LevelPlatformsConfig* GetLevelPlatformsConfig() const { return levelPlatformsConfig.get(); }
+    game::EnvironmentManager* EnvironmentManager() const { return environmentManager; }
     engine::Collider* HoleCupCollider() const { return holeCupCollider; }
 
     bool Validate() const { return true; }

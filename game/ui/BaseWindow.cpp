@@ -20,21 +20,15 @@ void BaseWindow::Awake() { VirtualAwake(); }
 void BaseWindow::VirtualAwake() {
     if (!animator) return;
     for (auto* b : animator->GetBehaviours<WindowChangeStateMachineBehaviour>())
-        b->OnShowStateChange.Add(this, &BaseWindow::ProcessChangeShowState);
+        _showStateChanges.push_back(b->OnShowStateChange.Connect(this, &BaseWindow::ProcessChangeShowState));
 }
 
-void BaseWindow::Unsubscribe() {
-    if (!animator) return;
-    for (auto* b : animator->GetBehaviours<WindowChangeStateMachineBehaviour>())
-        b->OnShowStateChange.Remove(this, &BaseWindow::ProcessChangeShowState);
-}
-
-void BaseWindow::VirtualDestroy() { Unsubscribe(); }
+void BaseWindow::VirtualDestroy() {}
 
 void BaseWindow::OnDestroy() {
-    // Directly, not through VirtualDestroy: an override that forgets to chain
-    // must not leave the behaviours calling into a deleted window.
-    Unsubscribe();
+    // Here, not in VirtualDestroy: an override that forgets to chain must not
+    // leave the behaviours calling into a window on its way out.
+    _showStateChanges.clear();
     if (uiManager) uiManager->ForgetWindow(*this);
 }
 

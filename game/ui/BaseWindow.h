@@ -4,6 +4,7 @@
 // animation has ended from the WindowChangeStateMachineBehaviours on its
 // states; a window without an animator changes state at once.
 #include <memory>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
@@ -49,7 +50,8 @@ protected:
     UIManager* uiManager = nullptr;
 
 private:
-    void Unsubscribe();
+    // One per show-state behaviour of the animator; they go with the window.
+    std::vector<engine::ScopedConnection> _showStateChanges;
 };
 
 } // namespace game

@@ -16,12 +16,7 @@ void ExampleWindow::DescribeFields(engine::FieldVisitor& f) {
 
 void ExampleWindow::VirtualAwake() {
     BaseWindow::VirtualAwake();
-    if (closeButton) closeButton->AddListener(this, &ExampleWindow::ProcessClose);
-}
-
-void ExampleWindow::VirtualDestroy() {
-    if (closeButton) closeButton->RemoveListener(this, &ExampleWindow::ProcessClose);
-    BaseWindow::VirtualDestroy();
+    if (closeButton) _close = closeButton->OnClick().Connect(this, &ExampleWindow::ProcessClose);
 }
 
 void ExampleWindow::ProcessClose() {
@@ -36,7 +31,7 @@ void ExampleWindowWithData::DescribeFields(engine::FieldVisitor& f) {
 
 void ExampleWindowWithData::VirtualAwake() {
     BaseWindow::VirtualAwake();
-    if (closeButton) closeButton->AddListener(this, &ExampleWindowWithData::ProcessClose);
+    if (closeButton) _close = closeButton->OnClick().Connect(this, &ExampleWindowWithData::ProcessClose);
 }
 
 void ExampleWindowWithData::Show(std::shared_ptr<IBaseWindowData> data) {

@@ -27,10 +27,11 @@ public:
     EWindowType WindowType() const override { return EWindowType::Example; }
     void DescribeFields(engine::FieldVisitor& f) override;
     void VirtualAwake() override;
-    void VirtualDestroy() override;
 
 private:
     void ProcessClose();
+
+    engine::ScopedConnection _close;
 };
 
 // Shows the data's TestName in its title.
@@ -49,6 +50,8 @@ public:
 private:
     void Refresh();
     void ProcessClose();
+
+    engine::ScopedConnection _close;
 };
 
 class IUIManager;

@@ -15,13 +15,12 @@ using namespace engine::synth;
 GameSounds::GameSounds(engine::Resolver& r)
     : _world(r.TryResolve<engine::World>()), _signalBus(r.TryResolve<engine::SignalBus>()) {}
 
-// The bus and this service both belong to the project container and go with
-// it; the bus may already be gone when this is deleted, so there is no
-// unsubscribing on the way out.
+// The bus and this service both belong to the project container, in either
+// order of going; the connections are safe both ways.
 void GameSounds::Initialize() {
     if (!_signalBus) return;
-    _signalBus->Subscribe<ChangeCarInventoryCountSignal>(this, &GameSounds::ProcessInventoryCount);
-    _signalBus->Subscribe<CurrencyChangedSignal>(this, &GameSounds::ProcessCurrencyChanged);
+    _inventoryCount = _signalBus->Subscribe<ChangeCarInventoryCountSignal>(this, &GameSounds::ProcessInventoryCount);
+    _currencyChanged = _signalBus->Subscribe<CurrencyChangedSignal>(this, &GameSounds::ProcessCurrencyChanged);
 }
 
 engine::Mixer* GameSounds::ActiveMixer() const {

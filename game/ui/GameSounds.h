@@ -9,6 +9,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/di/IInitializable.h"
 #include "engine/di/ITickable.h"
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class Resolver;
@@ -49,6 +50,8 @@ private:
 
     engine::World* _world;         // null in containers without a world: then silent
     engine::SignalBus* _signalBus;
+    engine::ScopedConnection _inventoryCount;
+    engine::ScopedConnection _currencyChanged;
     int32_t _lastCount = 0;
     double _lastPayTime = -1;   // buy zones pay every frame: one "pay" per 60 ms is plenty
     double _lastChinkTime = -1;

@@ -96,8 +96,7 @@ void UIManager::UpdateWindow(EWindowType type, std::shared_ptr<IBaseWindowData> 
 void UIManager::Hide(EWindowType type) {
     BaseWindow* window = FindWindow(type);
     if (!window) return;
-    window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
-    window->OnChangeShowState.Add(this, &UIManager::ProcessWindowChangeShowState);
+    _hiding[type] = window->OnChangeShowState.Connect(this, &UIManager::ProcessWindowChangeShowState);
     window->Hide();
     if (type != EWindowType::Loading) engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kWindowClose);
 }
@@ -108,7 +107,7 @@ void UIManager::ProcessWindowChangeShowState(EWindowType type, bool isShow) {
     if (it == showedWindows.end()) return;
     BaseWindow* window = it->second;
     showedWindows.erase(it);
-    window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
+    _hiding.erase(type);
     window->GetNode().Destroy();
 }
 
@@ -122,6 +121,7 @@ BaseWindow* UIManager::FindWindow(EWindowType type) const {
 void UIManager::ForgetWindow(BaseWindow& window) {
     for (auto it = showedWindows.begin(); it != showedWindows.end(); ++it)
         if (it->second == &window) {
+            _hiding.erase(it->first);
             showedWindows.erase(it);
             return;
         }
@@ -132,8 +132,8 @@ void UIManager::OnDestroy() {
     _alive.reset();
     auto windows = std::move(showedWindows);
     showedWindows.clear();
+    _hiding.clear();
     for (auto& [type, window] : windows) {
-        window->OnChangeShowState.Remove(this, &UIManager::ProcessWindowChangeShowState);
         window->ReleaseManager();
         // Windows under the manager go with it; asking again for a node that is
         // already being torn down would queue a deletion twice.

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "engine/scene/Component.h"
+#include "engine/signals/Connection.h"
 #include "game/common/IUIManager.h"
 #include "game/common/EWindowType.h"
 
@@ -62,6 +63,8 @@ private:
     engine::Node* Instantiate(const engine::Prefab& prefab);
 
     std::map<EWindowType, BaseWindow*> showedWindows;
+    // The hide-end listener of each window being hidden.
+    std::map<EWindowType, engine::ScopedConnection> _hiding;
     std::set<EWindowType> _loading;
     IWindowTemplateLoader* _loader = nullptr;
     CustomTemplateFactory* customTemplateFactory = nullptr;

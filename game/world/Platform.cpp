@@ -186,6 +186,7 @@ void Platform::Destruct(bool immediate) {
         item->DropOnGround();
     }
     OnDestructed.Raise(this);
+    if (_forgetListenersAfterRaise) ForgetListeners();
     if (immediate) {
         ProcessDisableTrigger();
         return;
@@ -201,6 +202,7 @@ void Platform::Destruct(bool immediate) {
 void Platform::ProcessDisableTrigger() {
     if (triggerCollider) triggerCollider->SetEnabled(false);
     OnTriggerDisabled.Raise(this);
+    if (_forgetListenersAfterRaise) ForgetListeners();
 }
 
 void Platform::KillDelayedTrigger() {
@@ -208,13 +210,23 @@ void Platform::KillDelayedTrigger() {
     _delayedTrigger = {};
 }
 
+// The layer disposes a platform from inside its trigger switch-off; the
+// listeners after the layer's (the drill car) must still hear that raise, and
+// a listener dropped during a raise is not called, so forgetting them waits
+// for the raise to end.
+void Platform::ForgetListeners() {
+    _forgetListenersAfterRaise = OnTriggerDisabled.IsRaising() || OnDestructed.IsRaising();
+    if (_forgetListenersAfterRaise) return;
+    OnTriggerDisabled.Clear();
+    OnDestructed.Clear();
+}
+
 void Platform::Dispose() {
     KillDelayedTrigger();
     // The pieces have had their moment; switched off now, the pool's switch-off
     // and the next life's switch-on do not walk them twice more.
     if (!_fracturedObjects.empty()) _fracturedObjects[static_cast<size_t>(_fractureVariant)].Disable();
-    OnTriggerDisabled.Clear();
-    OnDestructed.Clear();
+    ForgetListeners();
     _dropItem = nullptr;
     PooledComponent::Dispose();
 }

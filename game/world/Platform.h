@@ -73,6 +73,7 @@ private:
     void SetBlockColor(const engine::Color& color);
     void ProcessDisableTrigger();
     void KillDelayedTrigger();
+    void ForgetListeners();
 
     GameDataModel* _gameModel = nullptr;
     const GameConfig* _gameConfig = nullptr;
@@ -85,6 +86,7 @@ private:
     engine::TweenHandle _delayedTrigger;
     engine::TweenHandle _fadeTween; // the block's fade-in from white; weak
     int _fractureVariant = 0;
+    bool _forgetListenersAfterRaise = false; // disposed by a handler of one of its own events
     // Bumped by Init: a switch-off scheduled in an earlier life never lands.
     uint32_t _life = 0;
     engine::Color _activeColor;

@@ -41,17 +41,13 @@ void FactoryBuilding::DescribeFields(engine::FieldVisitor& f) {
 
 void FactoryBuilding::Awake() {
     if (!factoryTransform) factoryTransform = &GetNode();
-    if (_signalBus && !subscribed) {
-        _signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &FactoryBuilding::UpdateCosts);
-        subscribed = true;
-    }
+    if (_signalBus && !_carProgressionUpdated)
+        _carProgressionUpdated = _signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &FactoryBuilding::UpdateCosts);
     UpdateCosts();
 }
 
 void FactoryBuilding::OnDestroy() {
     CancelDelayedSave();
-    if (_signalBus && subscribed) _signalBus->TryUnsubscribe<CarProgressionUpdatedSignal>(this, &FactoryBuilding::UpdateCosts);
-    subscribed = false;
 }
 
 void FactoryBuilding::OnDisable() {

@@ -11,6 +11,7 @@
 
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
+#include "engine/signals/Connection.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Event.h"
@@ -106,7 +107,7 @@ private:
     ResourceItemExchangedSignal resourceItemExchangedSignal{};
     IInventoryCollector* car = nullptr;
     bool firstCarExchanged = false;
-    bool subscribed = false;
+    engine::ScopedConnection _carProgressionUpdated;
     // Items still flying when the factory goes complete without it.
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };

@@ -85,9 +85,10 @@ void DrillCarCharacter::VirtualAwake() {
     movementComponent = std::make_unique<DrillCarMovementComponent>(_movementComponentData);
 
     if (signalBus) {
-        signalBus->Subscribe<PlatformLayerChangedSignal>(this, &DrillCarCharacter::ProcessPlatformLayerChanged);
-        signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &DrillCarCharacter::ProcessCarProgressionUpdated);
-        signalBus->Subscribe<CarSkinUpdateSignal>(this, &DrillCarCharacter::ProcessCarSkinUpdate);
+        _layerChanged = signalBus->Subscribe<PlatformLayerChangedSignal>(this, &DrillCarCharacter::ProcessPlatformLayerChanged);
+        _progressionUpdated =
+            signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &DrillCarCharacter::ProcessCarProgressionUpdated);
+        _skinUpdated = signalBus->Subscribe<CarSkinUpdateSignal>(this, &DrillCarCharacter::ProcessCarSkinUpdate);
     }
 
     CarProgressionData stored;
@@ -104,11 +105,6 @@ void DrillCarCharacter::VirtualAwake() {
 void DrillCarCharacter::VirtualDestroy() {
     if (cameraFollow)
         if (engine::World* world = TryGetWorld()) engine::TweenSystem::Of(*world).KillTweensOf(cameraFollow);
-    if (signalBus) {
-        signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &DrillCarCharacter::ProcessPlatformLayerChanged);
-        signalBus->TryUnsubscribe<CarProgressionUpdatedSignal>(this, &DrillCarCharacter::ProcessCarProgressionUpdated);
-        signalBus->TryUnsubscribe<CarSkinUpdateSignal>(this, &DrillCarCharacter::ProcessCarSkinUpdate);
-    }
     ForgetPlatforms();
     BaseCharacter::VirtualDestroy();
 }

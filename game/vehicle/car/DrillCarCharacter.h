@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/signals/Connection.h"
 #include "game/vehicle/car/DrillCarAnimationComponent.h"
 #include "game/vehicle/car/DrillCarMovementComponent.h"
 #include "game/vehicle/character/BaseCharacter.h"
@@ -137,6 +138,9 @@ private:
     void ReportMissingFields() const;
     void ForgetPlatforms();
 
+    engine::ScopedConnection _layerChanged;
+    engine::ScopedConnection _progressionUpdated;
+    engine::ScopedConnection _skinUpdated;
     IInputController* inputController = nullptr;
     IProgressionSaveModel* progressionSaveModel = nullptr;
     const GameConfig* gameConfig = nullptr;
@@ -146,6 +150,7 @@ private:
     engine::Node* _currentWheels = nullptr;
     DrillCarMovementComponentData _movementComponentData;
     std::vector<Platform*> _triggerredPlatforms;
+    std::vector<engine::ScopedConnection> _platformLeft; // one per touched platform, same order
     int _powerTier = 0;
     int _capacityTier = 0;
     bool _camInCenter = false;

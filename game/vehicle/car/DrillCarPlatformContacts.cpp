@@ -25,7 +25,7 @@ void DrillCarCharacter::OnTriggerExit(engine::Collider& other) {
 void DrillCarCharacter::ProcessPlatformTouched(Platform& platform) {
     if (!platform.IsActive()) return;
     if (std::find(_triggerredPlatforms.begin(), _triggerredPlatforms.end(), &platform) == _triggerredPlatforms.end()) {
-        platform.OnTriggerDisabled.Subscribe<&DrillCarCharacter::ProcessPlatformLeft>(this);
+        _platformLeft.push_back(platform.OnTriggerDisabled.Subscribe<&DrillCarCharacter::ProcessPlatformLeft>(this));
         _triggerredPlatforms.push_back(&platform);
         const float effect = gameConfig->GetPlatformEffect(_powerTier, platform.TierData().Tier);
         _movementComponentData.SpeedPercent = std::min(_movementComponentData.SpeedPercent, effect);
@@ -46,8 +46,10 @@ void DrillCarCharacter::ProcessPlatformTouched(Platform& platform) {
 
 void DrillCarCharacter::ProcessPlatformLeft(Platform* platform) {
     auto it = std::find(_triggerredPlatforms.begin(), _triggerredPlatforms.end(), platform);
-    if (it != _triggerredPlatforms.end()) _triggerredPlatforms.erase(it);
-    if (platform) platform->OnTriggerDisabled.Unsubscribe<&DrillCarCharacter::ProcessPlatformLeft>(this);
+    if (it != _triggerredPlatforms.end()) {
+        _platformLeft.erase(_platformLeft.begin() + (it - _triggerredPlatforms.begin()));
+        _triggerredPlatforms.erase(it);
+    }
     if (!_triggerredPlatforms.empty()) return;
     if (_currentRotatedBoerComponent && !_currentRotatedBoerComponent->IsIdle()) {
         _currentRotatedBoerComponent->SetIdleMode();
@@ -61,7 +63,7 @@ void DrillCarCharacter::ProcessPlatformLeft(Platform* platform) {
 }
 
 void DrillCarCharacter::ForgetPlatforms() {
-    for (Platform* p : _triggerredPlatforms) p->OnTriggerDisabled.Unsubscribe<&DrillCarCharacter::ProcessPlatformLeft>(this);
+    _platformLeft.clear();
     _triggerredPlatforms.clear();
 }
 

@@ -43,13 +43,13 @@ public:
 protected:
     virtual void VirtualAwake() {
         if (movementComponent)
-            _moveStateListener = movementComponent->OnMoveStateChanged.Add(
+            _moveStateChanged = movementComponent->OnMoveStateChanged.Connect(
                 [this](bool isMoving) { ProcessMoveStateChanged(isMoving); });
     }
 
     virtual void VirtualDestroy() {
         if (movementComponent) {
-            movementComponent->OnMoveStateChanged.Remove(_moveStateListener);
+            _moveStateChanged.Disconnect(); // the stop Dispose reports is not an animation change
             movementComponent->SetEnabled(false);
             movementComponent->Dispose();
         }
@@ -65,7 +65,7 @@ protected:
     bool isActive = false;
 
 private:
-    engine::ListenerId _moveStateListener = 0;
+    engine::ScopedConnection _moveStateChanged;
 };
 
 } // namespace game

@@ -2,6 +2,9 @@
 // The default joystick-driven movement (the stick figure uses it unchanged):
 // held input turns and drives the figure, lifting the finger stops it at once.
 // The stick's up axis becomes world +z.
+#include <array>
+
+#include "engine/signals/Connection.h"
 #include "game/vehicle/character/BaseMovementComponent.h"
 #include "game/vehicle/input/IInputController.h"
 
@@ -21,17 +24,13 @@ public:
     void Initialize() override {
         IInputController* input = this->MovementComponentData.InputController;
         if (!input) return;
-        input->OnTouchStart().Add(this, &BasePlayerMovementComponent::ProcessTouchStartThunk);
-        input->OnHeld().Add(this, &BasePlayerMovementComponent::ProcessHeldThunk);
-        input->OnTouchEnd().Add(this, &BasePlayerMovementComponent::ProcessTouchEndThunk);
+        _input[0] = input->OnTouchStart().Connect(this, &BasePlayerMovementComponent::ProcessTouchStartThunk);
+        _input[1] = input->OnHeld().Connect(this, &BasePlayerMovementComponent::ProcessHeldThunk);
+        _input[2] = input->OnTouchEnd().Connect(this, &BasePlayerMovementComponent::ProcessTouchEndThunk);
     }
 
     void Dispose() override {
-        if (IInputController* input = this->MovementComponentData.InputController) {
-            input->OnTouchStart().Remove(this, &BasePlayerMovementComponent::ProcessTouchStartThunk);
-            input->OnHeld().Remove(this, &BasePlayerMovementComponent::ProcessHeldThunk);
-            input->OnTouchEnd().Remove(this, &BasePlayerMovementComponent::ProcessTouchEndThunk);
-        }
+        _input = {}; // a disposed movement no longer follows the stick
         Base::Dispose();
     }
 
@@ -47,11 +46,13 @@ public:
     virtual void ProcessTouchStart() {}
 
 private:
-    // Non-virtual entry points, so removal matches what was added whatever the
-    // most derived override is.
+    // Non-virtual entry points: member pointers taken here, where the most
+    // derived override is not known yet.
     void ProcessTouchStartThunk() { ProcessTouchStart(); }
     void ProcessHeldThunk(engine::Vec2 d) { ProcessHeld(d); }
     void ProcessTouchEndThunk() { ProcessTouchEnd(); }
+
+    std::array<engine::ScopedConnection, 3> _input; // touch start, held, touch end
 };
 
 } // namespace game

@@ -14,16 +14,9 @@ void JoystickInputController::DescribeFields(engine::FieldVisitor& f) {
 void JoystickInputController::Start() {
     ShowJoystick(_isActive);
     if (!joystick) return;
-    joystick->OnTouchStart.Add(this, &JoystickInputController::ProcessTouchStart);
-    joystick->OnHeld.Add(this, &JoystickInputController::ProcessHeld);
-    joystick->OnTouchEnd.Add(this, &JoystickInputController::ProcessTouchEnd);
-}
-
-void JoystickInputController::OnDestroy() {
-    if (!joystick) return;
-    joystick->OnTouchStart.Remove(this, &JoystickInputController::ProcessTouchStart);
-    joystick->OnHeld.Remove(this, &JoystickInputController::ProcessHeld);
-    joystick->OnTouchEnd.Remove(this, &JoystickInputController::ProcessTouchEnd);
+    _joystickTouchStart = joystick->OnTouchStart.Connect(this, &JoystickInputController::ProcessTouchStart);
+    _joystickHeld = joystick->OnHeld.Connect(this, &JoystickInputController::ProcessHeld);
+    _joystickTouchEnd = joystick->OnTouchEnd.Connect(this, &JoystickInputController::ProcessTouchEnd);
 }
 
 engine::Vec2 JoystickInputController::Direction2D() const { return joystick ? joystick->Direction() : engine::Vec2{0, 0}; }

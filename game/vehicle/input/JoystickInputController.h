@@ -15,7 +15,6 @@ public:
 
     void DescribeFields(engine::FieldVisitor& f) override;
     void Start() override;
-    void OnDestroy() override;
 
     engine::Vec2 Direction2D() const override;
     void SetActive(bool isActive) override;
@@ -32,6 +31,9 @@ private:
     void ShowJoystick(bool shown);
 
     bool _isActive = true;
+    engine::ScopedConnection _joystickTouchStart;
+    engine::ScopedConnection _joystickHeld;
+    engine::ScopedConnection _joystickTouchEnd;
     engine::Event<engine::Vec2> _onHeld;
     engine::Event<> _onTouchStart;
     engine::Event<> _onTouchEnd;

@@ -55,9 +55,11 @@ TEST(WorldEvent, HandlerLeavingDuringARaiseDoesNotStopTheOthers) {
     EXPECT_EQ(event.SubscriberCount(), 1u);
 }
 
-// Regression: a platform's Dispose during its trigger switch-off cleared the
-// event, and the drill car subscribed after the layer never heard of it.
-TEST(WorldEvent, ReceiversRemovedDuringARaiseStillGetThatRaiseButNoLaterOne) {
+// The one rule of every signal: removed during a raise means not called
+// afterwards, by that raise either. (A platform disposed by its layer during
+// its trigger switch-off keeps its listeners until the raise is over, so the
+// drill car after the layer still hears it: PlatformTest covers that.)
+TEST(WorldEvent, ReceiversRemovedOrClearedDuringARaiseAreNotCalledAfterwards) {
     std::vector<std::string> log;
     WorldEvent<int> event;
     Listener b{"b", &log, &event};
@@ -66,7 +68,7 @@ TEST(WorldEvent, ReceiversRemovedDuringARaiseStillGetThatRaiseButNoLaterOne) {
     event.Subscribe<&Listener::Handle>(&b);
     event.Raise(1);
     event.Raise(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2"}));
 
     log.clear();
     WorldEvent<int> cleared;
@@ -75,7 +77,7 @@ TEST(WorldEvent, ReceiversRemovedDuringARaiseStillGetThatRaiseButNoLaterOne) {
     cleared.Subscribe<&Listener::Handle>(&d);
     cleared.Raise(1);
     cleared.Raise(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"c1", "d1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"c1"}));
     EXPECT_EQ(cleared.SubscriberCount(), 0u);
 }
 
@@ -103,7 +105,7 @@ TEST(WorldEvent, ARaiseStartedAfterARemovalSkipsTheRemovedReceiver) {
     event.Subscribe<&NestedRaiser::Handle>(&n);
     event.Subscribe<&Listener::Handle>(&b);
     event.Raise(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"n1", "n2", "b1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"n1", "n2"}));
 }
 
 TEST(WorldEvent, ReceiversAddedDuringARaiseWaitForTheNext) {

@@ -17,12 +17,13 @@ void TestIslandCoinCounter::Inject(engine::Resolver& r) {
 void TestIslandCoinCounter::DescribeFields(engine::FieldVisitor& f) { f("label", label); }
 
 void TestIslandCoinCounter::OnEnable() {
-    if (_signalBus) _signalBus->Subscribe<CurrencyChangedSignal>(this, &TestIslandCoinCounter::ProcessCurrencyChanged);
+    if (_signalBus)
+        _currencyChanged = _signalBus->Subscribe<CurrencyChangedSignal>(this, &TestIslandCoinCounter::ProcessCurrencyChanged);
     Show(_userSaveModel ? _userSaveModel->GetCurrencyAmount(ECurrencyType::Coin) : 0);
 }
 
 void TestIslandCoinCounter::OnDisable() {
-    if (_signalBus) _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &TestIslandCoinCounter::ProcessCurrencyChanged);
+    _currencyChanged.Disconnect();
 }
 
 void TestIslandCoinCounter::ProcessCurrencyChanged(const CurrencyChangedSignal& signal) {

@@ -3,6 +3,7 @@
 // follows every change of them. The real HUD replaces it.
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
+#include "engine/signals/Connection.h"
 #include "game/save/SaveSignals.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ private:
     void Show(int32_t coins);
 
     engine::SignalBus* _signalBus = nullptr;
+    engine::ScopedConnection _currencyChanged; // while enabled
     IUserSaveModel* _userSaveModel = nullptr;
 };
 

@@ -1,0 +1,116 @@
+// The game from a fresh save, headless, started as a player starts it: the
+// start-up scene and its loading window, the game scene, island 0 with the
+// ship sailing in; a scripted finger walks the stick figure to the drill car,
+// digs through the first layer, climbs to the factory and sells the load;
+// then island 1 is chosen, the ship departs, island 1 loads, the ship arrives
+// and play goes on there. The state machine's log shows the cycle in order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/IslandCycleScript.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/platform/HeadlessApplication.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/core/GameBoot.h"
+#include "game/core/SessionData.h"
+#include "game/save/IProgressionSaveModel.h"
+
+namespace game::e2e_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kLimit = 150; // simulated seconds for the whole cycle
+
+struct TempDataDir {
+    fs::path path;
+    TempDataDir() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path = fs::temp_directory_path() / ("drill-cycle-" + std::to_string(stamp));
+        fs::create_directories(path);
+    }
+    ~TempDataDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+TEST(IslandCycleEndToEnd, FreshSaveBoardsDigsSellsAndSailsToTheNextIsland) {
+    const bool verbose = std::getenv("DRILL_E2E_VERBOSE") != nullptr;
+    if (verbose) engine::Log::SetStderrEnabled(true);
+    engine::LogCapture log;
+    TempDataDir data;
+    SessionData::LoadFromLoading = false;
+    GameBootOptions options;
+    options.contentDir = DRILL_CONTENT_DIR;
+    options.dataDir = data.path;
+    options.seed = 24301; // no scene: the configured start-up scene, as for a player
+    options.headless = true;
+    options.registerTypes = RegisterGameTypes;
+    options.beforeInstall = [](engine::World& world, engine::Container&) {
+        world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
+        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer);
+        engine::UiSystem::Install(world);
+    };
+    auto boot = std::make_unique<GameBoot>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(boot->Start(&error)) << error;
+    engine::HeadlessApplication app(boot->GetWorld(), kFrame, {540, 960});
+
+    IslandCycleScript script(*boot, app);
+    while (!script.Finished() && boot->GetWorld().GetTime().UnscaledTime() < kLimit) script.Step();
+    if (verbose)
+        for (auto& line : script.Milestones()) std::fprintf(stderr, "%s\n", line.c_str());
+    ASSERT_TRUE(script.Succeeded()) << (script.Milestones().empty() ? "nothing happened" : script.Milestones().back());
+
+    // Island 0 at tier 0 pays floor(1 + 0) = 1 coin a resource item; coin
+    // items in the load pay their own value on top.
+    EXPECT_GT(script.ItemsSold(), 0);
+    EXPECT_GE(script.CoinsEarned(), script.ItemsSold());
+
+    // A nested transition (a state's entry firing the next trigger at once)
+    // logs before the one that contains it: the island loads within its state's entry.
+    std::vector<std::string> transitions;
+    for (const auto& e : log.Entries())
+        if (e.message.starts_with("Transition game state from ")) transitions.push_back(e.message.substr(27));
+    EXPECT_EQ(transitions, (std::vector<std::string>{
+                               "LoadingIslandState to ShipArrivingState",
+                               "None to LoadingIslandState",
+                               "ShipArrivingState to StartGame",
+                               "StartGame to InGame",
+                               "InGame to ShipDepartureState",
+                               "LoadingIslandState to ShipArrivingState",
+                               "ShipDepartureState to LoadingIslandState",
+                               "ShipArrivingState to StartGame",
+                               "StartGame to InGame",
+                           }));
+
+    auto& progression = boot->GetContainer().Resolve<IProgressionSaveModel>();
+    EXPECT_EQ(progression.CurrentLevelIdx(), 1);
+    bool island0 = false, island1 = false;
+    for (engine::Scene* s : boot->GetWorld().Scenes().LoadedScenes()) {
+        island0 |= s->Name() == "island-0";
+        island1 |= s->Name() == "island-1";
+    }
+    EXPECT_FALSE(island0) << "the island left behind is unloaded";
+    EXPECT_TRUE(island1);
+    boot.reset();
+    SessionData::LoadFromLoading = false;
+}
+
+} // namespace
+} // namespace game::e2e_test
