@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -35,6 +36,7 @@
 #include "game/vehicle/input/IInputController.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/car/DrillCarRespawn.h"
+#include "game/world/Platform.h"
 #include "game/world/PlatformsController.h"
 #include "game/world/inventory/AInventory.h"
 
@@ -317,6 +319,25 @@ TEST_F(TestIslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     ASSERT_TRUE(DriveTo(-1, 0, 0.6f)) << "the car did not get back into the pit";
     digLanes(4);
     EXPECT_GE(platforms->CurrentLayer(), 4) << "four layers were not dug through";
+    // The broken platforms are gone: their pieces shrank away and the
+    // platforms went back to the pool, which holds no more than the layers
+    // that exist and one being cleared.
+    app->Step(60);
+    int platformsMade = 0, piecesShowing = 0;
+    std::function<void(engine::Node&)> visit = [&](engine::Node& n) {
+        for (engine::Node* child : n.Children()) {
+            if (child->GetComponent<Platform>()) {
+                ++platformsMade;
+                for (engine::Node* part : child->Children())
+                    if ((part->Name() == "BrokenA" || part->Name() == "BrokenB") && part->ActiveInHierarchy())
+                        ++piecesShowing;
+            }
+            visit(*child);
+        }
+    };
+    visit(platforms->GetNode());
+    EXPECT_EQ(piecesShowing, 0);
+    EXPECT_LE(platformsMade, 36 * 4);
     // Pressing against the pit's side under the cutting, then let go.
     DriveTo(0, 8, 0.5f, 2.0f);
     Release();
