@@ -33,6 +33,7 @@ void SignalsInstaller::DeclareSignals(engine::SignalBus& bus) {
     bus.Declare<MonumentFedSignal>();
     bus.Declare<CoinPickupSignal>();
     bus.Declare<GemPickupSignal>();
+    bus.Declare<SaveWriteStatusSignal>();
 }
 
 } // namespace game
