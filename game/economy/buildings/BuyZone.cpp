@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/common/SoundCues.h"
 #include "game/economy/buildings/CarTriggerZone.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
@@ -32,6 +34,10 @@ void BuyZone::Inject(engine::Resolver& r) {
     _userSaveModel = r.TryResolve<IUserSaveModel>();
     _progressionSaveModel = r.TryResolve<IProgressionSaveModel>();
     _inputController = r.TryResolve<IInputController>();
+    if (auto* pending = r.TryResolve<PendingSaveWrites>())
+        _pendingWrite = pending->Register([this] {
+            if (hasUnsavedPayment) SaveProgress();
+        });
 }
 
 void BuyZone::DescribeFields(engine::FieldVisitor& f) {
@@ -143,6 +149,7 @@ void BuyZone::CompletePurchase() {
     hasCarInZone = false;
     if (fillImage) fillImage->SetFillAmount(1);
     if (priceText) priceText->SetText("0");
+    engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kComplete);
     // The handler may switch this zone off; the car and the write come after.
     if (OnBought) {
         auto handler = OnBought;
@@ -191,6 +198,7 @@ void BuyZone::OnDisable() {
 }
 
 void BuyZone::OnDestroy() {
+    _pendingWrite.Reset();
     if (!started) return;
     engine::TweenSystem::Of(GetWorld()).KillTweensOf(this);
     // The shot never ends now: give the player the controls back.
