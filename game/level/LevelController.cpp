@@ -32,6 +32,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/vehicle/input/IInputController.h"
 #include "game/world/PlatformsController.h"
 #include "game/world/WorldSignals.h"
@@ -182,6 +183,12 @@ void LevelController::CreateAndSubscribeMachine() {
     if (!drillCarCharacter) return;
     if (engine::Node* spawn = levelData->drillCarSpawnPoint)
         drillCarCharacter->GetNode().SetPose(spawn->Position(), spawn->Rotation());
+    // The island's keeper puts the car back should it ever get out of reach; it
+    // waits switched off until there is a car to keep.
+    if (auto* keeper = levelData->GetNode().GetComponentInChildren<DrillCarRespawn>(true)) {
+        keeper->car = drillCarCharacter;
+        keeper->GetNode().SetActive(true);
+    }
     for (engine::VirtualCamera* camera : {levelData->carCameraSurface, levelData->carCameraUnderground}) {
         if (!camera) continue;
         camera->follow = drillCarCharacter->CameraFollow();
@@ -320,6 +327,10 @@ void LevelController::ChangeLevel(int levelIndex) {
         if (!camera) continue;
         camera->follow = nullptr;
         camera->lookAt = nullptr;
+    }
+    if (auto* keeper = levelData ? levelData->GetNode().GetComponentInChildren<DrillCarRespawn>(true) : nullptr) {
+        keeper->GetNode().SetActive(false);
+        keeper->car = nullptr;
     }
     if (drillCarCharacter) drillCarCharacter->GetNode().Destroy();
     drillCarCharacter = nullptr;

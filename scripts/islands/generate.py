@@ -32,18 +32,26 @@ CONTENT = os.path.join(ROOT, "content")
 # ---- Shared layout -------------------------------------------------------------
 
 WATER_Y = -1.35
-SHIP_LANE_Z = -20.0       # the ship ties up along this line, south of the beach
+SHIP_LANE_Z = -20.4       # the ship ties up along this line, off the end of the jetty
 SHIP_ARRIVE_X = -72.0
 SHIP_DEPART_X = 78.0
 SHIP_SPEED = 10.0
 CAR_SPAWN = [0, 0.05, -7]
+JETTY_WIDTH = 2.6
+JETTY_END_Z = -18.2       # the ship lies just beyond
 PLAYER_SPAWN = [-1.6, 0, -11.2]
-BOT_SPAWN = [3.2, 0, 15.0]
+OFFICE_NODE = [-7.0, 0.5, 9.0]   # bots are hired at the office and start there
+BOT_SPAWN = OFFICE_NODE
 FACTORY = [0, 0, 19]
 # Kept clear of vegetation: the shaft and its paths, the factory, the building
 # sites on both sides of the factory and the path down to the pier.
-KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9)]
-BUILDING_SITES = [(-8.0, 16.0), (8.0, 16.0), (-8.5, 2.5)]
+KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5)]
+# The office west of the cutting (where the bots' paths start), the upgrades
+# building east of it, the monument south-east of the shaft.
+OFFICE_SITE = (-8.0, 11.0)
+UPGRADES_SITE = (8.0, 11.0)
+MONUMENT_SITE = (8.5, -6.5)
+BUILDING_SITES = [OFFICE_SITE, UPGRADES_SITE, MONUMENT_SITE]
 
 
 def r3(v):
@@ -189,6 +197,21 @@ def ground(m):
         node("RimS", [0, -0.35, -3.05], components=[mesh("BevelledBox", [6.3, 0.7, 0.12], m["dirt"])]),
         node("RimW", [-3.05, -0.35, 0], components=[mesh("BevelledBox", [0.12, 0.7, 6.3], m["dirt"])]),
         node("RimE", [3.05, -0.35, 0], components=[mesh("BevelledBox", [0.12, 0.7, 6.3], m["dirt"])]),
+        edges(),
+    ])
+
+
+def edges():
+    """Invisible walls round the island's top, open where the jetty leaves the
+    south shore; the jetty has walls of its own."""
+    gap = JETTY_WIDTH / 2 + 0.1
+    side = (27.5 / 2 - gap)
+    return node("Edge", children=[
+        node("EdgeSW", [-(gap + side / 2), 1, -13.25], components=[box_collider([side, 6, 0.5])]),
+        node("EdgeSE", [gap + side / 2, 1, -13.25], components=[box_collider([side, 6, 0.5])]),
+        node("EdgeN", [0, 1, 24.25], components=[box_collider([27.5, 6, 0.5])]),
+        node("EdgeW", [-13.25, 1, 5.5], components=[box_collider([0.5, 6, 38])]),
+        node("EdgeE", [13.25, 1, 5.5], components=[box_collider([0.5, 6, 38])]),
     ])
 
 
@@ -201,9 +224,13 @@ def platforms(island):
                     "platformTemplate": "platform",
                     "platformBounds": ["Island/Platforms/Bound:PlatformBound"],
                     "levelPlatformsConfig": island["platforms"],
+                    "groundBelow": "Island/Platforms/GroundBelow",
                 }],
                 children=[node("Container"),
-                          node("Bound", [0, -4, 0], components=[{"type": "PlatformBound", "size": [6, 8, 6]}])])
+                          node("Bound", [0, -4, 0], components=[{"type": "PlatformBound", "size": [6, 8, 6]}]),
+                          # Solid ground under the deepest generated layer, moved down with the dig.
+                          node("GroundBelow", [0, -3, 0], layer=8,
+                               components=[box_collider([6, 1, 6], center=[0, -0.5, 0])])])
 
 
 def hole_cup(m):
@@ -247,12 +274,22 @@ def shore(island, m):
 
 
 def jetty(m):
-    """The landing stage from the south beach out to where the ship ties up."""
-    kids = [node("Deck", [0, -0.55, -16.6], components=[mesh("BevelledBox", [2.2, 0.16, 5.6], m["wood"])])]
-    for i, z in enumerate((-14.4, -16.6, -18.8)):
-        for s in (-1, 1):
-            kids.append(node("Post%d%s" % (i, "L" if s < 0 else "R"), [s * 1.0, -1.2, z],
-                             components=[mesh("Cylinder", [0.22, 1.6, 0.22], m["trunk"], segments=6)]))
+    """The landing stage from the south shore out to where the ship ties up,
+    level with the island's top so the car drives straight onto it."""
+    length = JETTY_END_Z - -13.0
+    mid = (-13.0 + JETTY_END_Z) / 2
+    kids = [node("Deck", [0, -0.08, mid], layer=8,
+                 components=[box_collider([JETTY_WIDTH, 0.16, -length]),
+                             mesh("BevelledBox", [JETTY_WIDTH, 0.16, -length], m["wood"])]),
+            node("WallL", [-(JETTY_WIDTH / 2 + 0.25), 1, mid], components=[box_collider([0.5, 2.2, -length])]),
+            node("WallR", [JETTY_WIDTH / 2 + 0.25, 1, mid], components=[box_collider([0.5, 2.2, -length])]),
+            node("WallEnd", [0, 1, JETTY_END_Z - 0.25], components=[box_collider([JETTY_WIDTH + 1, 2.2, 0.5])])]
+    for i, z in enumerate((-14.2, -16.2, JETTY_END_Z + 0.3)):
+        for side in (-1, 1):
+            kids.append(node("Post%d%s" % (i, "L" if side < 0 else "R"), [side * (JETTY_WIDTH / 2 - 0.1), -0.7, z],
+                             components=[mesh("Cylinder", [0.24, 1.5, 0.24], m["trunk"], segments=6)]))
+            kids.append(node("Rail%d%s" % (i, "L" if side < 0 else "R"), [side * (JETTY_WIDTH / 2 - 0.1), 0.45, z],
+                             components=[mesh("Cylinder", [0.14, 0.9, 0.14], m["trunk"], segments=6)]))
     return node("Jetty", children=kids)
 
 
@@ -380,6 +417,57 @@ def scenery(island, m):
     return node("Scenery", children=kids)
 
 
+def path_graph():
+    """The bots' walks: from the office to the shaft's north-west ladder and
+    down it, and from the office to the factory. Ids are the node order; the
+    ladder's top and bottom stand next to each other in the list."""
+    nodes = [  # name, position, links (to, via points), extra fields
+        ("N1", OFFICE_NODE, {"visibleId": "Office"}),
+        ("N2", [-3.9, 0.5, 5.6], {}),
+        ("N3", [-2.4, 0.5, 2.75], {"ladderId": 1}),
+        ("N4", [-2.4, -4.3, 2.75], {"ladderId": 1}),
+        ("N5", [-2.4, -8.3, 2.75], {"ladderId": 1}),
+        ("N6", [-2.7, 0.5, 11.6], {}),
+        ("N7", [1.3, 0.5, 15.0], {"visibleId": "Fabric"}),
+    ]
+    curves = [("N1", "N2", [-5.7, 0.5, 6.9]), ("N2", "N3", [-3.0, 0.5, 3.9]), ("N3", "N4", None),
+              ("N4", "N5", None), ("N2", "N6", [-4.5, 0.5, 8.6]), ("N6", "N7", [-1.0, 0.5, 13.7])]
+    pos = {n: p for n, p, _ in nodes}
+    base = "Island/Paths"
+    curve_nodes = []
+    links = {n: [] for n, _, _ in nodes}
+    for a, b, mid in curves:
+        name = "C%s-%s" % (a[1:], b[1:])
+        points = [pos[a]] + ([mid] if mid else []) + [pos[b]]
+        curve_nodes.append(node(name, components=[{"type": "PathCurve", "mode": "CatmullRom",
+                                                   "points": [r3(p) for p in points]}]))
+        ref = "%s/Curves/%s:PathCurve" % (base, name)
+        links[a].append({"node": "%s/%s:PathNode" % (base, b), "path": ref, "inversed": False})
+        links[b].append({"node": "%s/%s:PathNode" % (base, a), "path": ref, "inversed": True})
+    path_nodes = []
+    for i, (n, p, extra) in enumerate(nodes):
+        c = {"type": "PathNode", "id": i + 1, "connections": links[n]}
+        c.update(extra)
+        path_nodes.append(node(n, p, components=[c]))
+    # The ladder's rails and rungs follow the dig (the workers' ladder visual).
+    x, z = -2.4, 2.93
+    rungs = [node("Rung%d" % i, [x, 0.75 - 0.35 * i, z], components=[mesh("Box", [0.64, 0.06, 0.07], "bot-ladder-wood")])
+             for i in range(28)]
+    ladder = node("Ladder", components=[{
+        "type": "LadderVisual", "bottom": base + "/N5:PathNode",
+        "rails": ["Island/Ladder/Rails/RailL", "Island/Ladder/Rails/RailR"],
+        "rungs": ["Island/Ladder/Rungs/Rung%d" % i for i in range(28)],
+        "railTopY": 0.95, "surfaceY": 0.0, "bottomOffset": -0.5}],
+        children=[node("Rails", children=[
+            node("RailL", [x - 0.32, -3.5, z], components=[mesh("Box", [0.08, 1, 0.08], "bot-ladder-wood")]),
+            node("RailR", [x + 0.32, -3.5, z], components=[mesh("Box", [0.08, 1, 0.08], "bot-ladder-wood")])]),
+            node("Rungs", children=rungs)])
+    paths = node("Paths", components=[{"type": "LevelPathData",
+                                       "nodes": ["%s/%s:PathNode" % (base, n) for n, _, _ in nodes]}],
+                 children=path_nodes + [node("Curves", children=curve_nodes)])
+    return paths, ladder
+
+
 def cameras():
     return node("Cameras", children=[
         # Close behind the stick figure while it walks to the car.
@@ -391,8 +479,8 @@ def cameras():
         node("CarCameraUnderground", [0, 15, -12], [70, 0, 0],
              components=[vcam(follow_offset=[0, 14, -4.5], look_offset=[0, -1, 1.5], damping=0.45,
                               rotation_damping=0.3)]),
-        # The upgrades building's site, west of the factory.
-        node("UpgradesCamera", [-4.5, 5.5, 8.5], [28, -22, 0], components=[vcam(fov=50)]),
+        # The upgrades building's site, east of the cutting.
+        node("UpgradesCamera", [3.5, 5.5, 4.0], [28.4, 32.7, 0], components=[vcam(fov=50)]),
         # The opening shot: straight down the shaft from above its south rim.
         node("HoleCamera", [0, 10.5, -7.5], [55, 0, 0], components=[vcam(fov=52)]),
     ])
@@ -402,6 +490,7 @@ def level_data(island):
     return {
         "type": "LevelData",
         "levelRoot": "Island/Figures",
+        "pathData": "Island/Paths:LevelPathData",
         "firstExchangeReward": FIRST_SALE,
         "rewardDatas": [{"Reward": r, "Amount": a, "UnlockLayer": l} for r, a, l in island["levelRewards"]],
         "heightRewardsData": [{"layer": l, "payoutData": {"currencyType": "Coin", "payValue": v,
@@ -436,6 +525,11 @@ def island_scene(island, mats):
                 shore(island, m),
                 jetty(m),
                 scenery(island, m),
+                *path_graph(),
+                # Keeps the car within reach; the level controller hands it the car it creates.
+                node("CarKeeper", active=False, components=[{
+                    "type": "DrillCarRespawn", "platformsController": "Island/Platforms:PlatformsController",
+                    "spawnPoint": "Island/Spawns/Car", "areaCenter": [0, 0, 3.0], "areaSize": [27, 0, 44]}]),
                 node("Spawns", children=[
                     node("Player", PLAYER_SPAWN, [0, 20, 0]),
                     node("Car", CAR_SPAWN, [0, 0, 0]),

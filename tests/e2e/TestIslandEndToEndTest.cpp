@@ -30,7 +30,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
+#include "engine/signals/SignalBus.h"
+#include "game/common/IUIManager.h"
+#include "game/common/WindowSignals.h"
 #include "game/economy/buildings/FactoryBuilding.h"
+#include "game/economy/buildings/testing/TestIslandBootstrap.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/input/IInputController.h"
@@ -362,6 +366,59 @@ TEST_F(TestIslandEndToEnd, ClosingTheGameWritesEveryPendingChange) {
     EXPECT_NE(ReadFile(saves / "UserSaveModel.dgs").find("\"Coin\":{\"CT\":0,\"A\":37}"), std::string::npos);
     EXPECT_NE(ReadFile(saves / "ProgressionSaveModel.dgs").find("\"OfficeBuilding\":{\"BuyZone_CoinsSpend\":1"),
               std::string::npos);
+}
+
+// The garage's part of the story: the first-sale reward unlocks it, the car pays
+// its price on the buy zone in front, the garage stands, and driving onto its
+// lift opens the (stand-in) upgrade window; closing that after the stand-in's
+// free upgrade unlocks the office.
+TEST_F(TestIslandEndToEnd, TheGarageIsUnlockedBoughtAndOpensTheUpgradeWindow) {
+    engine::Scene* scene = car->GetNode().GetScene();
+    auto* bootstrap = scene->Find("TestIsland")->GetComponent<TestIslandBootstrap>();
+    engine::Node* zone = scene->Find("GarageZone");
+    engine::Node* locked = scene->Find("Garage/Locked");
+    engine::Node* bought = scene->Find("Garage/Bought");
+    ASSERT_TRUE(bootstrap && zone && locked && bought);
+    app->Step(5);
+    EXPECT_TRUE(locked->ActiveInHierarchy());
+    EXPECT_FALSE(zone->ActiveInHierarchy());
+
+    boot->GetContainer().Resolve<engine::SignalBus>().TryFire<FirstExchangeRewardClaimSignal>();
+    const auto& garage = [&] { return progression->LevelsProgressionData()[0].UpgradesBuildingProgressionData(); };
+    EXPECT_TRUE(garage().IsUnlocked());
+    EXPECT_TRUE(zone->ActiveInHierarchy());
+    EXPECT_FALSE(locked->ActiveInHierarchy());
+    app->Step(int(4.0f / kFrame)); // the guide camera's shot, then the controls come back
+
+    userSave->AddCurrency(ECurrencyType::Coin, 40, false);
+    ASSERT_TRUE(DriveTo(8.5f, -5.6f, 0.7f)) << "the car did not reach the garage's buy zone";
+    Release();
+    for (int i = 0; i < int(4.0f / kFrame) && !garage().IsBought(); ++i) app->Step();
+    ASSERT_TRUE(garage().IsBought()) << "paid " << garage().BuyZoneCoinsSpend();
+    EXPECT_EQ(Coins(), 15);
+    EXPECT_TRUE(bought->ActiveInHierarchy());
+    EXPECT_FALSE(zone->ActiveInHierarchy());
+    EXPECT_NE(ReadFile(data.path / "Saves" / "ProgressionSaveModel.dgs").find("\"BuyZone_CoinsSpend\":25"),
+              std::string::npos);
+
+    // Round the lot's corner and onto the lift.
+    auto& levelController = bootstrap->LevelController();
+    ASSERT_TRUE(DriveTo(8.5f, -3.4f, 0.7f));
+    for (int i = 0; i < int(6.0f / kFrame) && levelController.Pending() == TestIslandLevelController::EPending::None; ++i) {
+        const engine::Vec3 p = CarPosition();
+        Steer({8.5f - p.x, 0.6f - p.z});
+    }
+    Release();
+    ASSERT_EQ(levelController.Pending(), TestIslandLevelController::EPending::Upgrades) << "the lift did not open the window";
+    auto& ui = boot->GetContainer().Resolve<IUIManager>();
+    for (int i = 0; i < 60 && !ui.IsShow(EWindowType::Example); ++i) app->Step();
+    ASSERT_TRUE(ui.IsShow(EWindowType::Example));
+
+    ui.Hide(EWindowType::Example);
+    for (int i = 0; i < 120 && levelController.Pending() != TestIslandLevelController::EPending::None; ++i) app->Step();
+    EXPECT_EQ(progression->LevelsProgressionData()[0].CarData().SpeedTier, 1);
+    EXPECT_TRUE(progression->LevelsProgressionData()[0].OfficeBuildingProgressionData().IsUnlocked())
+        << "an upgrade and the window closing open the office";
 }
 
 } // namespace

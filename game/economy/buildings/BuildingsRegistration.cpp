@@ -9,6 +9,7 @@
 #include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/economy/buildings/UpgradesBuilding.h"
 #include "game/economy/buildings/FactoryBuilding.h"
+#include "game/economy/buildings/testing/BuildingsGallery.h"
 #include "game/economy/buildings/testing/TestIslandBootstrap.h"
 #include "game/economy/buildings/testing/TestIslandCoinCounter.h"
 
@@ -24,6 +25,7 @@ void RegisterBuildingComponents(engine::ComponentRegistry& registry) {
     registry.Register<MonumentBuilding>("MonumentBuilding");
     registry.Register<ShipDepartureBuilding>("ShipDepartureBuilding");
     registry.Register<TestIslandBootstrap>("TestIslandBootstrap");
+    registry.Register<BuildingsGallery>("BuildingsGallery");
     registry.Register<TestIslandCoinCounter>("TestIslandCoinCounter");
 }
 

@@ -32,6 +32,10 @@ void BuyZone::Inject(engine::Resolver& r) {
     _userSaveModel = r.TryResolve<IUserSaveModel>();
     _progressionSaveModel = r.TryResolve<IProgressionSaveModel>();
     _inputController = r.TryResolve<IInputController>();
+    if (auto* pending = r.TryResolve<PendingSaveWrites>())
+        _pendingWrite = pending->Register([this] {
+            if (hasUnsavedPayment) SaveProgress();
+        });
 }
 
 void BuyZone::DescribeFields(engine::FieldVisitor& f) {
@@ -191,6 +195,7 @@ void BuyZone::OnDisable() {
 }
 
 void BuyZone::OnDestroy() {
+    _pendingWrite.Reset();
     if (!started) return;
     engine::TweenSystem::Of(GetWorld()).KillTweensOf(this);
     // The shot never ends now: give the player the controls back.

@@ -4,8 +4,8 @@
 // and one every duration / price seconds), the fill and the price follow, and
 // once the price is paid the environment manager is told through OnBought.
 // The coins and the building's counter are changed in memory and written
-// together when the car leaves, when the price is paid, or when the zone goes
-// away with coins paid since the last write.
+// together when the car leaves, when the price is paid, when the zone goes
+// away with coins paid since the last write, or when the game exits mid-way.
 #include <cstdint>
 #include <functional>
 
@@ -14,6 +14,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/economy/buildings/EBuildingType.h"
 #include "game/common/ECurrencyType.h"
+#include "game/save/PendingSaveWrites.h"
 
 namespace engine {
 class Animator;
@@ -79,6 +80,7 @@ private:
     IUserSaveModel* _userSaveModel = nullptr;
     IProgressionSaveModel* _progressionSaveModel = nullptr;
     IInputController* _inputController = nullptr;
+    PendingSaveWrites::Registration _pendingWrite;
 
     bool hasCarInZone = false;
     float transferTimer = 0;

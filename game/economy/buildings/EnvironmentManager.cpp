@@ -1,7 +1,6 @@
 #include "game/economy/buildings/EnvironmentManager.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/di/Resolver.h"
 #include "engine/scene/Node.h"
@@ -41,27 +40,19 @@ void EnvironmentManager::DescribeFields(engine::FieldVisitor& f) {
 }
 
 void EnvironmentManager::Awake() {
-    if (!_signalBus || subscribed) return;
-    _signalBus->Subscribe<PlatformLayerChangedSignal>(this, &EnvironmentManager::ProcessChangePlatformsLayer);
-    _signalBus->Subscribe<CarTruckFullSignal>(this, &EnvironmentManager::ProcessTruckFull);
-    _signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &EnvironmentManager::ProcessCarUpgraded);
-    _signalBus->Subscribe<FirstExchangeRewardClaimSignal>(this, &EnvironmentManager::ProcessUpgradeUnlocked);
-    _signalBus->Subscribe<UpgradesClosedWindowSignal>(this, &EnvironmentManager::ProcessOfficeUnlocked);
-    _signalBus->Subscribe<OfficeClosedWindowSignal>(this, &EnvironmentManager::ProcessMonumentUnlocked);
-    subscribed = true;
+    if (!_signalBus || !_subscriptions.empty()) return;
+    engine::SignalBus& bus = *_signalBus;
+    _subscriptions.emplace_back(bus.Subscribe<PlatformLayerChangedSignal>(this, &EnvironmentManager::ProcessChangePlatformsLayer));
+    _subscriptions.emplace_back(bus.Subscribe<CarTruckFullSignal>(this, &EnvironmentManager::ProcessTruckFull));
+    _subscriptions.emplace_back(bus.Subscribe<CarProgressionUpdatedSignal>(this, &EnvironmentManager::ProcessCarUpgraded));
+    _subscriptions.emplace_back(bus.Subscribe<FirstExchangeRewardClaimSignal>(this, &EnvironmentManager::ProcessUpgradeUnlocked));
+    _subscriptions.emplace_back(bus.Subscribe<UpgradesClosedWindowSignal>(this, &EnvironmentManager::ProcessOfficeUnlocked));
+    _subscriptions.emplace_back(bus.Subscribe<OfficeClosedWindowSignal>(this, &EnvironmentManager::ProcessMonumentUnlocked));
 }
 
 void EnvironmentManager::OnDestroy() {
-    _lifetime.reset();
-    attachedFactory = nullptr;
-    if (!_signalBus || !subscribed) return;
-    _signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &EnvironmentManager::ProcessChangePlatformsLayer);
-    _signalBus->TryUnsubscribe<CarTruckFullSignal>(this, &EnvironmentManager::ProcessTruckFull);
-    _signalBus->TryUnsubscribe<CarProgressionUpdatedSignal>(this, &EnvironmentManager::ProcessCarUpgraded);
-    _signalBus->TryUnsubscribe<FirstExchangeRewardClaimSignal>(this, &EnvironmentManager::ProcessUpgradeUnlocked);
-    _signalBus->TryUnsubscribe<UpgradesClosedWindowSignal>(this, &EnvironmentManager::ProcessOfficeUnlocked);
-    _signalBus->TryUnsubscribe<OfficeClosedWindowSignal>(this, &EnvironmentManager::ProcessMonumentUnlocked);
-    subscribed = false;
+    _subscriptions.clear();
+    _factoryConnection.Disconnect();
 }
 
 void EnvironmentManager::Init(int32_t startLayer, int32_t maxLayerIdx) {
@@ -70,16 +61,11 @@ void EnvironmentManager::Init(int32_t startLayer, int32_t maxLayerIdx) {
     for (BaseSceneLayerListener* listener : layerChangedListeners)
         if (listener) listener->Init(start, maxLayerListenIdx);
 
-    DetachFactory();
-    if (factoryBuilding) {
-        // The factory may go first when the island unloads, so the manager
-        // never reaches into it at destruction; its own end silences the handler.
-        std::weak_ptr<int> alive = _lifetime;
-        factoryListener = factoryBuilding->OnCarFirstExchanged.Add([this, alive] {
-            if (!alive.expired()) ProcessFactoryCarFirstExchanged();
-        });
-        attachedFactory = factoryBuilding;
-    }
+    // The connection is weak on the factory's side: either may go first.
+    _factoryConnection.Disconnect();
+    if (factoryBuilding)
+        _factoryConnection =
+            factoryBuilding->OnCarFirstExchanged.Connect(this, &EnvironmentManager::ProcessFactoryCarFirstExchanged);
 
     SetArrows(factoryBuildingArrows, false);
     SetArrows(officeBuildingArrows, false);
@@ -110,7 +96,7 @@ void EnvironmentManager::ProcessCarUpgraded() {
 }
 
 void EnvironmentManager::ProcessFactoryCarFirstExchanged() {
-    DetachFactory();
+    _factoryConnection.Disconnect();
     SetArrows(factoryBuildingArrows, false);
     if (!Upgrades().IsUnlocked() && _signalBus) _signalBus->TryFire(firstExchangeSignal);
 }
@@ -197,11 +183,6 @@ const BuildingProgressionData& EnvironmentManager::Monument() const {
     const int32_t idx = LevelIdx();
     if (idx < 0 || static_cast<size_t>(idx) >= levels.size()) return kNoMonument;
     return levels[static_cast<size_t>(idx)].MonumentBuildingProgressionData();
-}
-
-void EnvironmentManager::DetachFactory() {
-    if (attachedFactory) attachedFactory->OnCarFirstExchanged.Remove(factoryListener);
-    attachedFactory = nullptr;
 }
 
 void EnvironmentManager::SetArrows(engine::Node* arrows, bool visible) {

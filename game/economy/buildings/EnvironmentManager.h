@@ -7,12 +7,11 @@
 // scene objects of each state are shown and hidden to match, guide arrows
 // point the way, and the current platform layer is forwarded to the scenery.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Event.h"
+#include "engine/signals/Connection.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/world/WorldSignals.h"
 #include "game/economy/buildings/EnvironmentObject.h"
@@ -79,17 +78,14 @@ private:
     const BuildingProgressionData& Upgrades() const;
     const BuildingProgressionData& Office() const;
     const BuildingProgressionData& Monument() const;
-    void DetachFactory();
     static void SetArrows(engine::Node* arrows, bool visible);
 
     engine::SignalBus* _signalBus = nullptr;
     IProgressionSaveModel* _progressionSaveModel = nullptr;
     bool isFirstUpgradeApplied = false;
     int32_t maxLayerListenIdx = 0;
-    bool subscribed = false;
-    FactoryBuilding* attachedFactory = nullptr;
-    engine::ListenerId factoryListener = 0;
-    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
+    std::vector<engine::ScopedConnection> _subscriptions;
+    engine::ScopedConnection _factoryConnection;
     FirstExchangeSignal firstExchangeSignal{};
 };
 

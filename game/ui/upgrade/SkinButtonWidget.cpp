@@ -18,6 +18,7 @@ void SkinButtonWidget::DescribeFields(engine::FieldVisitor& f) {
     f("bgSprite", bgSprite);
     f("nameLabel", nameLabel);
     f("wornMark", wornMark);
+    f("ownedLabel", ownedLabel);
     f("priceIcons", priceIcons);
     f("coinSprite", coinSprite);
     f("gemSprite", gemSprite);
@@ -32,6 +33,7 @@ void SkinButtonWidget::Setup(std::function<void()> action, const SkinData& data,
 
     if (priceAvailable) priceAvailable->SetActive(!noMoney && !purchased);
     if (priceUnavailable) priceUnavailable->SetActive(noMoney && !purchased);
+    if (ownedLabel) ownedLabel->SetActive(purchased);
     const std::string price = FormatNumber(data.Price());
     if (priceAvailableText) priceAvailableText->SetText(price);
     if (priceUnavailableText) priceUnavailableText->SetText(price);

@@ -28,10 +28,11 @@ public:
     engine::Text* priceUnavailableText = nullptr;
     engine::UiImage* sprite = nullptr;   // the skin's icon (model skins)
     engine::UiImage* bgSprite = nullptr; // the skin's colour (colour skins)
-    // Beyond the essentials: the skin's name, a mark on the skin being worn,
+    // Beyond the essentials: the skin's name, marks on owned and worn skins,
     // and the price icons, which show a gem for gem prices.
     engine::Text* nameLabel = nullptr;
     engine::Node* wornMark = nullptr;
+    engine::Node* ownedLabel = nullptr; // where the price was, once owned
     std::vector<engine::UiImage*> priceIcons;
     UiSpriteLook coinSprite;
     UiSpriteLook gemSprite;

@@ -18,6 +18,7 @@
 #include "game/common/WindowSignals.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/economy/buildings/BuyZone.h"
+#include "game/save/PendingSaveWrites.h"
 #include "game/services/PublisherSdk.h"
 #include "game/world/drop/ResourceDropItem.h"
 #include "tests/game/vehicle/DrillCarFixture.h"
@@ -47,6 +48,7 @@ protected:
         bus.Declare<UpgradesClosedWindowSignal>();
         bus.Declare<OfficeClosedWindowSignal>();
         bus.Declare<CurrencyChangedSignal>();
+        container->Bind<PendingSaveWrites>().FromInstance(&pendingWrites);
         controller.Initialize(&levelData);
         gameModel.SetLevelController(&controller);
         PublisherSdk::ClearEvents();
@@ -136,6 +138,7 @@ protected:
         return ids;
     }
 
+    PendingSaveWrites pendingWrites{nullptr};
     RecordingLevelController controller;
     engine::AnimatorController zoneController;
 };

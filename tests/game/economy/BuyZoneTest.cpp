@@ -89,6 +89,19 @@ TEST_F(BuyZoneTest, LeavingPartWayWritesBothDocumentsAndTheNextStartResumes) {
     EXPECT_FLOAT_EQ(again.fillImage->fillAmount, 0.4f);
 }
 
+TEST_F(BuyZoneTest, ExitWhilePayingWritesWhatWasPaid) {
+    SetCoins(100);
+    BuyZone& zone = MakeZone(EBuildingType::OFFICE, 100);
+    zone.OnTriggerEnter(CarCollider());
+    ASSERT_TRUE(RunUntil([&] { return zone.MoneySpent() == 10; }));
+    ASSERT_EQ(userSave.writes + progression.writes, 0);
+    EXPECT_TRUE(pendingWrites.FlushAll());
+    EXPECT_EQ(userSave.writes, 1);
+    EXPECT_EQ(progression.writes, 1);
+    EXPECT_TRUE(pendingWrites.FlushAll());
+    EXPECT_EQ(userSave.writes, 1) << "nothing new to write";
+}
+
 TEST_F(BuyZoneTest, DryWalletStopsTheBounceAndFreshCoinsResumeWhereItStopped) {
     SetCoins(70);
     BuyZone& zone = MakeZone(EBuildingType::UPDATES, 100);

@@ -106,6 +106,9 @@ TEST_F(LevelControllerTest, SavedBotsAppearOneASecondAtTheBotSpawnPoint) {
     ASSERT_TRUE(RunUntilState(EGameState::InGame));
     const int before = FiguresUnderRoot() - 1; // the first bot comes at once
     const double start = Now();
+    // It stands at the spawn point (the office) before it walks off.
+    engine::Node* first = Data()->levelRoot->Children().back();
+    EXPECT_NEAR(glm::distance(first->Position(), Data()->botSpawnPoint->Position()), 0.0f, 1e-3f);
     std::vector<double> appeared{0.0};
     int seen = FiguresUnderRoot();
     while (Now() - start < 4.0) {
@@ -119,8 +122,6 @@ TEST_F(LevelControllerTest, SavedBotsAppearOneASecondAtTheBotSpawnPoint) {
     ASSERT_EQ(appeared.size(), 3u);
     EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame);
     EXPECT_NEAR(appeared[2], 2.0, 2 * kFrame);
-    engine::Node* last = Data()->levelRoot->Children().back();
-    EXPECT_NEAR(glm::distance(last->Position(), Data()->botSpawnPoint->Position()), 0.0f, 1e-3f);
 }
 
 TEST_F(LevelControllerTest, FreshSaveStoresZeroMinutesAndSendsTheMinuteEventOnTheFirstFrame) {

@@ -36,6 +36,7 @@ void TestIslandBootstrap::DescribeFields(engine::FieldVisitor& f) {
     f("environmentManager", environmentManager);
     f("shipDeparture", shipDeparture);
     f("hint", hint);
+    f("monumentShot", monumentShot);
 }
 
 // Before any platform is generated: platforms find their island's
@@ -48,10 +49,9 @@ void TestIslandBootstrap::Awake() {
     _levelData.SetPlatformsController(platformsController);
     _levelController.Initialize(&_levelData);
     _levelController.Setup(car, _uiManager, _signalBus, _progression, _userSave, hint);
-    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>()) {
-        _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
-        _subscribed = true;
-    }
+    if (_signalBus && _signalBus->IsDeclared<FirstExchangeSignal>())
+        _firstExchange =
+            _signalBus->Subscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
     if (_gameModel) _gameModel->SetLevelController(&_levelController);
     else engine::Log::Error("TestIslandBootstrap: no GameDataModel is bound; platforms will miss their materials", this);
 }
@@ -73,6 +73,14 @@ void TestIslandBootstrap::Start() {
         const bool statueEarned = idx >= 0 && static_cast<size_t>(idx) < levels.size() &&
                                   levels[static_cast<size_t>(idx)].IsRewardEarned(ELevelProgressionReward::UnlockStatue);
         shipDeparture->SetTriggerActive(idx > 0 || statueEarned);
+    }
+    // The pier cannot know where the monument stands; the island does.
+    if (shipDeparture && shipDeparture->guideCameraMonument && monumentShot) {
+        engine::VirtualCamera& camera = *shipDeparture->guideCameraMonument;
+        camera.follow = monumentShot;
+        camera.followOffset = {4, 7, -11};
+        camera.lookAt = monumentShot;
+        camera.SnapToTargets();
     }
     car->StartPlay();
     for (engine::VirtualCamera* camera : {followCamera, undergroundCamera}) {
@@ -96,9 +104,7 @@ void TestIslandBootstrap::Update() {
 
 void TestIslandBootstrap::OnDestroy() {
     SessionData::LoadFromLoading = false;
-    if (_signalBus && _subscribed)
-        _signalBus->TryUnsubscribe<FirstExchangeSignal>(&_levelController, &TestIslandLevelController::ProcessFirstExchangeReward);
-    _subscribed = false;
+    _firstExchange.Disconnect();
     if (_gameModel && _gameModel->CurrentLevelController() == &_levelController) _gameModel->SetLevelController(nullptr);
 }
 

@@ -10,6 +10,7 @@
 // island uses it.
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
+#include "engine/signals/Connection.h"
 #include "game/economy/buildings/testing/TestIslandLevelController.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ public:
     EnvironmentManager* environmentManager = nullptr;
     ShipDepartureBuilding* shipDeparture = nullptr;
     engine::Text* hint = nullptr; // tells what the stand-in windows stand for
+    engine::Node* monumentShot = nullptr; // where the pier's tour looks at the monument
 
     bool IsCameraUnderground() const { return _underground; }
 
@@ -58,7 +60,7 @@ private:
     IUIManager* _uiManager = nullptr;
     IProgressionSaveModel* _progression = nullptr;
     IUserSaveModel* _userSave = nullptr;
-    bool _subscribed = false;
+    engine::ScopedConnection _firstExchange;
     StandInLevelData _levelData;
     TestIslandLevelController _levelController;
     bool _underground = false;
