@@ -72,6 +72,7 @@ constexpr float kSurfaceY = -0.6f;        // below this the car is in the dig or
 constexpr float kCuttingFootY = -3.9f;    // above this the cutting is reachable from the shaft
 constexpr Vec2 kCuttingFoot{0, 2.2f};
 constexpr Vec2 kLanding{0, 12.3f};
+constexpr Vec2 kRunUp{0, 3.8f};            // low on the cutting, for a run at the climb
 // Corners the car drives round on the surface.
 constexpr std::array<Vec2, 6> kCorners{{{-4.3f, -4.3f}, {4.3f, -4.3f}, {-4.3f, 4.3f}, {4.3f, 4.3f},
                                         {-2.9f, 11.9f}, {2.9f, 11.9f}}};
@@ -667,11 +668,20 @@ bool Autopilot::Reached(const Vec3& target, float radius) const {
 Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     const Vec2 a = Flat(from), b = Flat(to);
     const bool targetInShaft = kShaft.Contains(b);
-    if (from.y < kSurfaceY) {
+    // On the cutting (its top end is only a little below the surface).
+    const bool onCutting = kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f && from.y < -0.25f;
+    if (from.y < kSurfaceY || onCutting) {
         // In the dig or on the cutting.
         if (targetInShaft && kShaft.Contains(a, 0.3f)) return to;
-        const bool onCutting = kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f;
-        if (onCutting) return targetInShaft ? to : Vec3{kLanding.x, 0, kLanding.y};
+        // Down the cutting into the dig only where the layer is not above the
+        // car; up it from its foot, where the car gets a run at the slope.
+        if (onCutting) {
+            if (targetInShaft && to.y <= from.y + 0.4f) return to;
+            if (!_runUp && a.y > kRunUp.y + 0.6f) return {kRunUp.x, from.y, kRunUp.y};
+            _runUp = true;
+            return {kLanding.x, 0, kLanding.y};
+        }
+        _runUp = false;
         if (from.y > kCuttingFootY) {
             if (std::hypot(a.x - kCuttingFoot.x, a.y - kCuttingFoot.y) > 0.5f)
                 return {kCuttingFoot.x, from.y, kCuttingFoot.y};
@@ -681,14 +691,18 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
         if (engine::Node* lift = FindElevatorTrigger(_game.GetWorld())) return lift->Position();
         return to;
     }
+    _runUp = false;
     // On the surface: round the shaft and the cutting by their corners.
     std::vector<Box> obstacles;
     if (!targetInShaft) obstacles.push_back(kShaft);
-    // Into the dig from the north the cutting is the way down.
-    if (!kTrench.Contains(b) && !targetInShaft) obstacles.push_back(kTrench);
+    if (!kTrench.Contains(b)) obstacles.push_back(kTrench);
     auto clear = [&](Vec2 p, Vec2 q) {
+        // A car already close to an edge may leave it along the edge.
         for (const Box& o : obstacles)
-            if (SegmentHitsBox(p, q, o, kObstacleMargin)) return false;
+            if (SegmentHitsBox(p, q, o,
+                               o.Contains(p, kObstacleMargin) || o.Contains(q, kObstacleMargin) ? 0.0f
+                                                                                                : kObstacleMargin))
+                return false;
         return true;
     };
     if (clear(a, b)) return to;
@@ -745,7 +759,12 @@ void Autopilot::DriveTo(const Vec3& target, float radius) {
     _finger->Steer(d, strength);
     if (now - _lastMoveCheck >= kMoveCheck) {
         const float moved = std::hypot(pos.x - _lastPos.x, pos.z - _lastPos.z);
-        if (moved < kStuckMove && _finger->StickDown()) {
+        _stuckChecks = moved < kStuckMove && _finger->StickDown() ? _stuckChecks + 1 : 0;
+        if (std::getenv("DRILL_AUTOPILOT_TRACE_DRIVE"))
+            _lines.push_back(fmt::format("   drive: at ({:.2f}, {:.2f}, {:.2f}) to ({:.2f}, {:.2f}) via ({:.2f}, {:.2f}), moved {:.2f}",
+                                         pos.x, pos.y, pos.z, target.x, target.z, next.x, next.z, moved));
+        if (_stuckChecks >= 2) {
+            _stuckChecks = 0;
             // Caught on something: back off to one side, then try again.
             const Vec2 back = -d / std::max(length, 1e-3f);
             const Vec2 side = (_unstickTurn++ % 2 == 0) ? Vec2{-back.y, back.x} : Vec2{back.y, -back.x};

@@ -150,6 +150,8 @@ private:
     double _unstickUntil = 0;
     engine::Vec2 _unstickDir{0, 0};
     int _unstickTurn = 0;
+    int _stuckChecks = 0;
+    mutable bool _runUp = false; // on the cutting: down to its foot first, then up
 
     // DRILL_AUTOPILOT_TRACE=S: a line with the state every S simulated seconds.
     double _traceEvery = 0;
