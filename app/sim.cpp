@@ -17,13 +17,19 @@
 #include "app/autopilot/AutopilotRun.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
+#include "engine/di/Container.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/signals/Connection.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/save/IProgressionSaveModel.h"
+#include "game/save/IUserSaveModel.h"
 
 namespace {
 
@@ -164,6 +170,29 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
     return o;
 }
 
+// Items the player sold at a factory: one exchange signal per item.
+struct SaleCounter {
+    long items = 0;
+    void ProcessExchanged(const game::ResourceItemExchangedSignal&) { ++items; }
+};
+
+// "coins 120, island 0 layer 3, items sold 14": what the run achieved.
+std::string Outcome(game::GameBoot& game, const SaleCounter& sales) {
+    engine::Container& c = game.GetContainer();
+    std::string out;
+    if (auto* user = c.TryResolve<game::IUserSaveModel>())
+        out += "coins " + std::to_string(user->GetCurrencyAmount(game::ECurrencyType::Coin));
+    if (auto* progression = c.TryResolve<game::IProgressionSaveModel>()) {
+        const int32_t idx = progression->CurrentLevelIdx();
+        const auto& levels = progression->LevelsProgressionData();
+        const int32_t layer = idx >= 0 && size_t(idx) < levels.size() ? levels[size_t(idx)].LayerIdx() : 0;
+        out += (out.empty() ? "" : ", ") + std::string("island ") + std::to_string(idx) + " layer " +
+               std::to_string(layer);
+    }
+    out += (out.empty() ? "" : ", ") + std::string("items sold ") + std::to_string(sales.items);
+    return out;
+}
+
 int Run(const SimOptions& o) {
     std::string error;
     const std::string dataDir = engine::DataFolder::Resolve(o.dataDir);
@@ -203,6 +232,11 @@ int Run(const SimOptions& o) {
     const float frameTime = 1.0f / float(o.fps);
     const long frames = std::lround(o.seconds * o.fps);
     engine::World& world = game.GetWorld();
+    SaleCounter sales;
+    engine::ScopedConnection salesConnection;
+    if (auto* bus = game.GetContainer().TryResolve<engine::SignalBus>();
+        bus && bus->IsDeclared<game::ResourceItemExchangedSignal>())
+        salesConnection = bus->Subscribe<game::ResourceItemExchangedSignal>(&sales, &SaleCounter::ProcessExchanged);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     const auto start = std::chrono::steady_clock::now();
@@ -240,8 +274,9 @@ int Run(const SimOptions& o) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("simulated %.3f s in %.3f s wall, %ld frames%s\n", double(done) / o.fps, wall, done,
-                g_stopSignal ? (g_stopSignal == SIGINT ? " (stopped by SIGINT)" : " (stopped by SIGTERM)") : "");
+    std::printf("simulated %.3f s in %.3f s wall, %ld frames%s; %s\n", double(done) / o.fps, wall, done,
+                g_stopSignal ? (g_stopSignal == SIGINT ? " (stopped by SIGINT)" : " (stopped by SIGTERM)") : "",
+                Outcome(game, sales).c_str());
     std::fflush(stdout);
     // The game's destructor writes what is pending; say whether that worked.
     if (!game.FlushPendingWrites()) {
