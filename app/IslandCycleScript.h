@@ -16,6 +16,7 @@
 
 namespace engine {
 class HeadlessApplication;
+class Node;
 }
 
 namespace game {
@@ -61,6 +62,8 @@ private:
     void Fail(const std::string& why);
     // Holds the stick towards (x, z) from `from`; true once within `radius`.
     bool SteerTowards(const engine::Vec3& from, float x, float z, float radius);
+    bool ClaimShownReward();
+    void WalkFigureTo(const engine::Node& figure, const DrillCarCharacter& car);
     void Release();
     void StepDig();
 
