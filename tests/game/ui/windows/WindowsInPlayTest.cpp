@@ -1,7 +1,9 @@
 // The windows in the running game on the first island: booted into play as
 // the game starts, each window opened by the level controller the way the
 // buildings, the pier and the factory open them, used, and closed again.
-// DRILL_WINDOW_SHOTS=DIR also writes a 1080 x 1920 picture of each open window.
+// DRILL_WINDOW_SHOTS=DIR also writes a picture of each open window, at the
+// 1080 x 1920 reference or at DRILL_WINDOW_SHOTS_SIZE (for example 540x960).
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,6 +20,8 @@
 #include "game/economy/buildings/UpgradesBuilding.h"
 #include "game/level/LevelController.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/workers/BotCharacter.h"
+#include "game/world/WorldSignals.h"
 #include "game/ui/hire/HireButtonWidget.h"
 #include "game/ui/hire/HireWindow.h"
 #include "game/ui/map/MapIslandWidget.h"
@@ -38,7 +42,7 @@ protected:
         engine::ApplicationConfig config;
         config.hidden = true;
         config.msaaSamples = 0;
-        if (shots) config.size = {1080, 1920};
+        if (shots) config.size = ShotSize();
         std::string error;
         ASSERT_TRUE(app.Init(config, &error)) << error;
         auto backend = app.CreateRenderBackend(&error);
@@ -88,6 +92,19 @@ protected:
     void ExpectClosed(EWindowType type) {
         Draw(30);
         EXPECT_FALSE(ui->IsShow(type)) << ToString(type);
+    }
+    static engine::IVec2 ShotSize() {
+        int w = 0, h = 0;
+        const char* size = std::getenv("DRILL_WINDOW_SHOTS_SIZE");
+        if (size && std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64) return {w, h};
+        return {1080, 1920};
+    }
+    int BotsNamed(const std::string& name) const {
+        int n = 0;
+        for (engine::Scene* scene : boot->GetWorld().Scenes().LoadedScenes())
+            for (auto& root : scene->Roots())
+                for (BotCharacter* bot : root->GetComponentsInChildren<BotCharacter>(true)) n += bot->Name() == name;
+        return n;
     }
     ~WindowsInPlay() override { boot.reset(); }
 
@@ -139,8 +156,10 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     const int coins = user_->GetCurrencyAmount(ECurrencyType::Coin);
     const int hirePrice = rex->RequiredMoney;
     ASSERT_GE(coins, hirePrice);
+    ASSERT_EQ(BotsNamed("Rex"), 0);
     rex->_actionButton->Click();
     EXPECT_EQ(user_->GetCurrencyAmount(ECurrencyType::Coin), coins - hirePrice);
+    EXPECT_EQ(BotsNamed("Rex"), 1) << "the hire walks out of the office at once";
     Shown<HireWindow>(EWindowType::HireWindow, "play-hire-window-hired");
     ASSERT_NE(office->GetCurrentConfigByName("Rex"), nullptr);
     office->closeBtn->Click();
@@ -156,6 +175,17 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     EXPECT_EQ(std::to_string(user_->GetCurrencyAmount(ECurrencyType::Coin) - before), shown);
     ExpectClosed(EWindowType::MoneyRewardWindow);
 
+    // The depth reward of the fifth layer, paid as shown on the normal claim.
+    boot->GetContainer().Resolve<engine::SignalBus>().TryFire(PlatformLayerChangedSignal{5});
+    reward = Shown<MoneyRewardWindow>(EWindowType::MoneyRewardWindow, "play-depth-reward-window");
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->titleText->text, "DEPTH 5");
+    const int beforeDepth = user_->GetCurrencyAmount(ECurrencyType::Coin);
+    const std::string shownDepth = reward->rewardText->text;
+    reward->claimButton->Click();
+    EXPECT_EQ(std::to_string(user_->GetCurrencyAmount(ECurrencyType::Coin) - beforeDepth), shownDepth);
+    ExpectClosed(EWindowType::MoneyRewardWindow);
+
     // The map from the pier; closing it leaves the island as it was.
     level_->EnterMap();
     auto* map = Shown<MapWindow>(EWindowType::MapWindow, "play-map-window");
@@ -164,6 +194,15 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     map->closeButton->Click();
     ExpectClosed(EWindowType::MapWindow);
     EXPECT_EQ(progression_->CurrentLevelIdx(), 0);
+
+    // Choosing the second island hands it to the level controller: the ship sails.
+    level_->EnterMap();
+    map = Shown<MapWindow>(EWindowType::MapWindow, "play-map-window-again");
+    ASSERT_NE(map, nullptr);
+    map->islandWidgets[1]->Button()->Click();
+    EXPECT_EQ(progression_->CurrentLevelIdx(), 1);
+    ExpectClosed(EWindowType::MapWindow);
+    EXPECT_FALSE(boot->GetContainer().Resolve<GameStateMachine>().StateIs(EGameState::InGame));
 }
 
 } // namespace
