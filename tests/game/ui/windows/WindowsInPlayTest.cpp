@@ -3,7 +3,6 @@
 // buildings, the pier and the factory open them, used, and closed again.
 // DRILL_WINDOW_SHOTS=DIR also writes a picture of each open window, at the
 // 1080 x 1920 reference or at DRILL_WINDOW_SHOTS_SIZE (for example 540x960).
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -93,12 +92,6 @@ protected:
         Draw(30);
         EXPECT_FALSE(ui->IsShow(type)) << ToString(type);
     }
-    static engine::IVec2 ShotSize() {
-        int w = 0, h = 0;
-        const char* size = std::getenv("DRILL_WINDOW_SHOTS_SIZE");
-        if (size && std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64) return {w, h};
-        return {1080, 1920};
-    }
     int BotsNamed(const std::string& name) const {
         int n = 0;
         for (engine::Scene* scene : boot->GetWorld().Scenes().LoadedScenes())
@@ -115,9 +108,7 @@ protected:
 };
 
 TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
-    IslandSave island;
-    island.bots = {{"Gabe", 0}};
-    BootIntoPlay(ProgressionJson(0, 1, {island, IslandSave{}}), UserJson(700, 3));
+    BootIntoPlay(ProgressionJson(0, 1, {IslandSave{}, IslandSave{}}), UserJson(700, 3));
 
     // The workshop, as the upgrades building opens it with the car parked at its anchor.
     UpgradesBuilding* building = nullptr;
@@ -147,10 +138,18 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     shop->closeBtn->Click();
     ExpectClosed(EWindowType::UpgradeWindow);
 
-    // The office: Rex is offered (Gabe works here); hiring him makes him at once.
+    // The office: the first helper is free and pointed at; each hire walks out at once.
     level_->EnterHiring();
     auto* office = Shown<HireWindow>(EWindowType::HireWindow, "play-hire-window");
     ASSERT_NE(office, nullptr);
+    HireButtonWidget* gabe = office->FindWidget("Gabe");
+    ASSERT_NE(gabe, nullptr);
+    EXPECT_EQ(gabe->RequiredMoney, 0);
+    EXPECT_TRUE(gabe->_finger->ActiveSelf());
+    EXPECT_EQ(office->FindWidget("Rex"), nullptr);
+    ASSERT_EQ(BotsNamed("Gabe"), 0);
+    gabe->_actionButton->Click();
+    EXPECT_EQ(BotsNamed("Gabe"), 1);
     HireButtonWidget* rex = office->FindWidget("Rex");
     ASSERT_NE(rex, nullptr);
     const int coins = user_->GetCurrencyAmount(ECurrencyType::Coin);
@@ -159,7 +158,7 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     ASSERT_EQ(BotsNamed("Rex"), 0);
     rex->_actionButton->Click();
     EXPECT_EQ(user_->GetCurrencyAmount(ECurrencyType::Coin), coins - hirePrice);
-    EXPECT_EQ(BotsNamed("Rex"), 1) << "the hire walks out of the office at once";
+    EXPECT_EQ(BotsNamed("Rex"), 1);
     Shown<HireWindow>(EWindowType::HireWindow, "play-hire-window-hired");
     ASSERT_NE(office->GetCurrentConfigByName("Rex"), nullptr);
     office->closeBtn->Click();
