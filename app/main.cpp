@@ -5,6 +5,7 @@
 //   drillisles [--scene KEY] [--data-dir DIR] [--seed N]
 //   drillisles --screenshot out.png --frames N     (fixed 60 fps frame time, then exit)
 //   drillisles --bench-render [N]                  (frame-time figures of the renderer)
+//   drillisles --help                              (every option)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -95,7 +96,14 @@ int BenchRender(Application& app, World& world, RenderSystem& rs, int frames) {
 int main(int argc, char** argv) {
     std::string error;
     auto options = LaunchOptions::Parse(argc, argv, error);
-    if (!options) return Fail(error);
+    if (!options) {
+        std::fprintf(stderr, "drillisles: %s\n%s", error.c_str(), LaunchOptions::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(LaunchOptions::Usage(), stdout);
+        return 0;
+    }
 
     const std::string dataDir = DataFolder::Resolve(options->dataDir);
     if (!DataFolder::Ensure(dataDir, &error)) return Fail(error);

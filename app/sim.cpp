@@ -3,6 +3,7 @@
 // fast as it can and prints one summary line. Logs go to stderr.
 //
 //   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
+//   drillisles-sim --autopilot [--until island:N|minutes:M|milestone:TEXT] [--summary FILE] [--data-dir DIR]
 #include <chrono>
 #include <csignal>
 #include <cmath>
@@ -13,15 +14,22 @@
 #include <string>
 
 #include "app/IslandCycleScript.h"
+#include "app/autopilot/AutopilotRun.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
+#include "engine/di/Container.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/signals/Connection.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
+#include "game/economy/buildings/BuildingSignals.h"
+#include "game/save/IProgressionSaveModel.h"
+#include "game/save/IUserSaveModel.h"
 
 namespace {
 
@@ -42,7 +50,11 @@ constexpr const char* kUsage =
     "  --seed N           random seed, a whole number (default 24301)\n"
     "  --scene KEY        content key of the scene to start in (default: as configured, and a\n"
     "                     scripted player boards, digs, sells and sails to island 1)\n"
-    "  --content-dir DIR  content folder (default: the source tree's content/)\n";
+    "  --content-dir DIR  content folder (default: the source tree's content/)\n"
+    "  --autopilot        play the whole game as a player would, from the save in --data-dir (a fresh\n"
+    "                     one when empty) until island 3; prints a line per milestone\n"
+    "  --until WHAT       with --autopilot: island:N, minutes:M or milestone:TEXT\n"
+    "  --summary FILE     with --autopilot: write the run's JSON summary there\n";
 
 struct SimOptions {
     std::string dataDir;
@@ -51,6 +63,8 @@ struct SimOptions {
     double seconds = 5;
     int fps = 60;
     uint64_t seed = 0x5eed;
+    bool useAutopilot = false;
+    autopilot::AutopilotRunOptions pilot;
 };
 
 std::optional<double> ParseSeconds(const std::string& s) {
@@ -82,8 +96,13 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
             help = true;
             return o;
         }
+        if (arg == "--autopilot") {
+            o.useAutopilot = true;
+            continue;
+        }
         const bool known = arg == "--data-dir" || arg == "--seconds" || arg == "--fps" || arg == "--seed" ||
-                           arg == "--scene" || arg == "--content-dir";
+                           arg == "--scene" || arg == "--content-dir" || arg == "--until" ||
+                           arg == "--summary";
         if (!known) {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;
@@ -106,6 +125,14 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
                 return std::nullopt;
             }
             o.contentDir = value;
+        } else if (arg == "--until") {
+            if (!autopilot::ParseUntil(value, o.pilot.pilot, &error)) return std::nullopt;
+        } else if (arg == "--summary") {
+            if (value.empty()) {
+                error = "--summary: expected a file, got an empty value";
+                return std::nullopt;
+            }
+            o.pilot.summaryFile = value;
         } else if (arg == "--scene") {
             o.scene = value;
         } else if (arg == "--seconds") {
@@ -131,7 +158,39 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
             o.seed = *v;
         }
     }
+    if (o.useAutopilot && !o.scene.empty()) {
+        error = "--autopilot plays the game as it starts; it does not take --scene";
+        return std::nullopt;
+    }
+    if (!o.useAutopilot && (!o.pilot.summaryFile.empty() || o.pilot.pilot.untilIsland != 3 ||
+                         o.pilot.pilot.untilMinutes > 0 || !o.pilot.pilot.untilMilestone.empty())) {
+        error = "--until and --summary go with --autopilot";
+        return std::nullopt;
+    }
     return o;
+}
+
+// Items the player sold at a factory: one exchange signal per item.
+struct SaleCounter {
+    long items = 0;
+    void ProcessExchanged(const game::ResourceItemExchangedSignal&) { ++items; }
+};
+
+// "coins 120, island 0 layer 3, items sold 14": what the run achieved.
+std::string Outcome(game::GameBoot& game, const SaleCounter& sales) {
+    engine::Container& c = game.GetContainer();
+    std::string out;
+    if (auto* user = c.TryResolve<game::IUserSaveModel>())
+        out += "coins " + std::to_string(user->GetCurrencyAmount(game::ECurrencyType::Coin));
+    if (auto* progression = c.TryResolve<game::IProgressionSaveModel>()) {
+        const int32_t idx = progression->CurrentLevelIdx();
+        const auto& levels = progression->LevelsProgressionData();
+        const int32_t layer = idx >= 0 && size_t(idx) < levels.size() ? levels[size_t(idx)].LayerIdx() : 0;
+        out += (out.empty() ? "" : ", ") + std::string("island ") + std::to_string(idx) + " layer " +
+               std::to_string(layer);
+    }
+    out += (out.empty() ? "" : ", ") + std::string("items sold ") + std::to_string(sales.items);
+    return out;
 }
 
 int Run(const SimOptions& o) {
@@ -173,6 +232,11 @@ int Run(const SimOptions& o) {
     const float frameTime = 1.0f / float(o.fps);
     const long frames = std::lround(o.seconds * o.fps);
     engine::World& world = game.GetWorld();
+    SaleCounter sales;
+    engine::ScopedConnection salesConnection;
+    if (auto* bus = game.GetContainer().TryResolve<engine::SignalBus>();
+        bus && bus->IsDeclared<game::ResourceItemExchangedSignal>())
+        salesConnection = bus->Subscribe<game::ResourceItemExchangedSignal>(&sales, &SaleCounter::ProcessExchanged);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     const auto start = std::chrono::steady_clock::now();
@@ -181,6 +245,16 @@ int Run(const SimOptions& o) {
     // cycle (board, dig, sell, sail to island 1) while the seconds last.
     std::unique_ptr<engine::HeadlessApplication> app;
     std::unique_ptr<game::IslandCycleScript> script;
+    if (o.useAutopilot) {
+        // The whole game, played through the joystick and the windows' buttons.
+        engine::HeadlessApplication pilotApp(world, frameTime);
+        int code = autopilot::RunAutopilot(game, pilotApp, o.pilot, [] { return g_stopSignal != 0; });
+        if (!game.FlushPendingWrites()) {
+            std::fprintf(stderr, "drillisles-sim: some save changes could not be written (see the log)\n");
+            code = code ? code : 1;
+        }
+        return code ? code : (bootErrors > 0 ? 3 : 0);
+    }
     if (scripted) {
         app = std::make_unique<engine::HeadlessApplication>(world, frameTime);
         script = std::make_unique<game::IslandCycleScript>(game, *app);
@@ -200,8 +274,9 @@ int Run(const SimOptions& o) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("simulated %.3f s in %.3f s wall, %ld frames%s\n", double(done) / o.fps, wall, done,
-                g_stopSignal ? (g_stopSignal == SIGINT ? " (stopped by SIGINT)" : " (stopped by SIGTERM)") : "");
+    std::printf("simulated %.3f s in %.3f s wall, %ld frames%s; %s\n", double(done) / o.fps, wall, done,
+                g_stopSignal ? (g_stopSignal == SIGINT ? " (stopped by SIGINT)" : " (stopped by SIGTERM)") : "",
+                Outcome(game, sales).c_str());
     std::fflush(stdout);
     // The game's destructor writes what is pending; say whether that worked.
     if (!game.FlushPendingWrites()) {

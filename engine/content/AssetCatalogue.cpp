@@ -114,6 +114,26 @@ std::vector<std::string> AssetCatalogue::Keys() const {
     return keys;
 }
 
+std::vector<std::string> AssetCatalogue::KeysOfType(std::string_view typeName) const {
+    std::vector<std::string> keys;
+    for (const auto& [key, e] : _entries) {
+        std::string text = e.text;
+        if (!e.path.empty()) {
+            std::ifstream in(e.path, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        }
+        std::string error;
+        auto doc = content_detail::ParseDocument(text, e.file, error);
+        if (!doc || !doc->root.is_object()) continue;
+        auto type = doc->root.find("type");
+        if (type != doc->root.end() && type->is_string() && type->get<std::string>() == typeName) keys.push_back(key);
+    }
+    return keys; // the map keeps them sorted
+}
+
 bool AssetCatalogue::IsLoaded(std::string_view key) const {
     auto it = _entries.find(key);
     return it != _entries.end() && it->second.asset;

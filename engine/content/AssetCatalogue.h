@@ -49,6 +49,9 @@ public:
 
     bool Contains(std::string_view key) const;
     std::vector<std::string> Keys() const;
+    // Keys whose file names this asset type ("Scene"), sorted. Reads every
+    // file: for messages and tools, not for every frame.
+    std::vector<std::string> KeysOfType(std::string_view typeName) const;
 
     // Loads on first request. Null when the key is unknown or the file is
     // unusable, with the reason in `error` when given (load problems are logged once).

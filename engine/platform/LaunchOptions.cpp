@@ -12,6 +12,20 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
 }
 } // namespace
 
+const char* LaunchOptions::Usage() {
+    return "usage: drillisles [options]\n"
+           "  --scene KEY          start in the scene with this content key instead of the game's start\n"
+           "                       scene (test-island, figures, demo, island-0 ... island-3)\n"
+           "  --data-dir DIR       folder for the saves (default: $XDG_DATA_HOME/drill-isles)\n"
+           "  --seed N             random seed, a non-negative whole number\n"
+           "  --screenshot FILE    run at a fixed 60 fps frame time, save the last frame as PNG, quit\n"
+           "  --frames N           frames to run before quitting (with --screenshot: before the picture)\n"
+           "  --bench-render [N]   time N frames of the renderer (default 300), print the figures, quit\n"
+           "  --hidden             no visible window\n"
+           "  --mute               start with the sound off (M toggles it)\n"
+           "  -h, --help           print this and quit\n";
+}
+
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
     LaunchOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -23,7 +37,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             }
             return argv[++i];
         };
-        if (arg == "--scene") {
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        } else if (arg == "--scene") {
             const char* v = value("--scene");
             if (!v) return std::nullopt;
             o.scene = v;
@@ -69,8 +86,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
         } else if (arg == "--mute") {
             o.mute = true;
         } else {
-            error = "unknown option '" + std::string(arg) +
-                    "' (options: --scene KEY, --data-dir DIR, --screenshot FILE, --frames N, --seed N, --bench-render [N], --hidden, --mute)";
+            error = "unknown option '" + std::string(arg) + "' (drillisles --help lists the options)";
             return std::nullopt;
         }
     }

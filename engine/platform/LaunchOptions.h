@@ -1,7 +1,7 @@
 #pragma once
 // Command-line options of the game executables.
 //   --scene KEY  --data-dir DIR  --screenshot FILE.png  --frames N  --seed N
-//   --bench-render [N]  --hidden  --mute
+//   --bench-render [N]  --hidden  --mute  --help
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +18,10 @@ struct LaunchOptions {
     int benchRenderFrames = 0; // >0: time that many frames and print the figures
     bool hidden = false;       // no visible window (screenshots, benchmarks)
     bool mute = false;         // start with the sound off (M toggles it)
+    bool help = false;         // --help / -h: print Usage() and quit
+
+    // Every option, one a line, for --help and after a bad argument.
+    static const char* Usage();
 
     // Nullopt with `error` set ("--frames: expected a whole number, got 'x'").
     static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& error);

@@ -131,6 +131,12 @@ bool GameBoot::LoadStartScene(std::string& error) {
     try {
         if (!_world->Scenes().LoadScene(key, engine::ELoadSceneMode::Single, &why)) {
             error = "The start scene '" + key + "' could not be loaded: " + why;
+            // A mistyped --scene: say which ones there are.
+            if (!_catalogue->Contains(key)) {
+                std::string scenes;
+                for (const std::string& k : _catalogue->KeysOfType("Scene")) scenes += (scenes.empty() ? "" : ", ") + k;
+                error += scenes.empty() ? " (the content has no scenes)" : " (scenes: " + scenes + ")";
+            }
             return false;
         }
     } catch (const std::exception& e) {

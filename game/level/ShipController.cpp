@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/common/SoundCues.h"
 #include "game/core/states/IGameStateMachine.h"
 #include "game/level/DummyCarController.h"
 #include "game/level/LevelController.h"
@@ -54,7 +56,11 @@ void ShipController::UpdateVisibility() {
     if (_visibilityKnown && visible == _visible) return;
     _visibilityKnown = true;
     _visible = visible;
-    if (shipMesh) shipMesh->SetEnabled(visible);
+    // The hull is built of several parts (bow, keel) under its renderer; they
+    // go with it, or a hidden ship would still show its bow sailing along.
+    if (shipMesh)
+        for (engine::MeshRenderer* part : shipMesh->GetNode().GetComponentsInChildren<engine::MeshRenderer>(true))
+            part->SetEnabled(visible);
     if (carsParent) carsParent->SetActive(visible);
 }
 
@@ -72,6 +78,7 @@ float ShipController::DepartDuration() const { return Duration(islandAnchor, dep
 
 void ShipController::Depart() {
     ShowAllAvailableCars();
+    engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kHorn);
     engine::Node& ship = GetNode();
     if (islandAnchor) ship.SetPosition(islandAnchor->Position());
     if (virtualCamera) virtualCamera->SetPriority(LevelController::kTakeOverPriority);
@@ -98,6 +105,7 @@ void ShipController::Arrive() {
     tweens.CreateSequence()
         .Append(move)
         .AppendCallback([this] {
+            engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kHorn, 0.8f, 0.9f);
             // Next first: the island's start state raises the player camera,
             // and only then does the ship camera give way.
             if (stateMachine) stateMachine->SetTrigger(EGameStatesTrigger::Next);

@@ -2,7 +2,7 @@
 // The game's sound: effects made in code, played on the events a player should
 // hear (items landing in the trunk, coins paid in and out, windows, the ship)
 // and a soft ambient bed. Other components play named cues through
-// engine::AudioSystem::PlayCue with the names below. Headless worlds have no
+// engine::AudioSystem::PlayCue with the names in game/common/SoundCues.h. Headless worlds have no
 // AudioSystem, so this service then does nothing at all and builds no sounds.
 #include <cstdint>
 
@@ -10,6 +10,7 @@
 #include "engine/di/IInitializable.h"
 #include "engine/di/ITickable.h"
 #include "engine/signals/Connection.h"
+#include "game/common/SoundCues.h"
 
 namespace engine {
 class Resolver;
@@ -22,16 +23,6 @@ namespace game {
 struct ChangeCarInventoryCountSignal;
 struct CurrencyChangedSignal;
 
-namespace sound_cue {
-inline constexpr const char* kTick = "tick";                 // an item lands in a trunk
-inline constexpr const char* kChink = "chink";               // a coin paid to the player
-inline constexpr const char* kPay = "pay";                   // a coin paid away (buy zones)
-inline constexpr const char* kComplete = "complete";         // a buy zone or a monument done
-inline constexpr const char* kWindowOpen = "window-open";
-inline constexpr const char* kWindowClose = "window-close";
-inline constexpr const char* kHorn = "ship-horn";
-inline constexpr const char* kAmbient = "ambient";
-} // namespace sound_cue
 
 class GameSounds : public engine::IInitializable, public engine::ITickable {
 public:

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "game/common/SoundCues.h"
 #include "game/economy/buildings/CarTriggerZone.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
@@ -202,6 +204,7 @@ void MonumentBuilding::FeedStep() {
 }
 
 void MonumentBuilding::Complete() {
+    engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kComplete);
     SetBought(false);
     if (!_progressionSaveModel) return;
     _progressionSaveModel->IncrementMaxAvailableLevelIdx();

@@ -37,6 +37,7 @@ TEST_F(CatalogueTest, KeysAreFileStemsFromAnyFolderLoadedLazily) {
     AssetCatalogue catalogue(registry);
     EXPECT_TRUE(catalogue.Scan(root));
     EXPECT_EQ(catalogue.Keys(), (std::vector<std::string>{"blue", "wheel"}));
+    EXPECT_EQ(catalogue.KeysOfType("Prefab"), (std::vector<std::string>{"wheel"}));
     EXPECT_FALSE(catalogue.IsLoaded("blue"));
     EXPECT_FLOAT_EQ(catalogue.Get<Palette>("blue").main.b, 1.0f);
     EXPECT_TRUE(catalogue.IsLoaded("blue"));

@@ -34,6 +34,20 @@ TEST(LaunchOptions, ScreenshotWithoutFramesTakesOneFrameAndBenchHasADefault) {
     EXPECT_EQ(Parse({}, error)->frames, -1);
 }
 
+// The help names every option the parser takes, so none is hidden.
+TEST(LaunchOptions, HelpListsEveryOption) {
+    for (const char* flag : {"--help", "-h"}) {
+        std::string error;
+        auto o = Parse({"--scene", "demo", flag, "--wat"}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->help);
+    }
+    const std::string usage = LaunchOptions::Usage();
+    for (const char* option : {"--scene KEY", "--data-dir DIR", "--seed N", "--screenshot FILE", "--frames N",
+                               "--bench-render [N]", "--hidden", "--mute", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
 TEST(LaunchOptions, BadInputNamesTheOption) {
     struct Case {
         std::vector<const char*> args;

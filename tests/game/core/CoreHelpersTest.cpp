@@ -148,11 +148,14 @@ TEST_F(BootTest, InstallsTheProjectAndLoadsTheConfiguredScene) {
 
 TEST_F(BootTest, RequestedSceneThatDoesNotLoadFailsWithTheReason) {
     WriteProject();
+    Write("core/harbour.json", R"({ "type": "Scene", "roots": [] })");
     GameBoot boot(Options("nowhere"));
     engine::LogCapture log;
     std::string error;
     EXPECT_FALSE(boot.Start(&error));
     EXPECT_NE(error.find("'nowhere'"), std::string::npos) << error;
+    // A mistyped key: the message says which scenes there are (and only scenes).
+    EXPECT_NE(error.find("(scenes: harbour, island)"), std::string::npos) << error;
 }
 
 TEST_F(BootTest, WithoutAnySceneTheWorldRunsEmptyAndSaysSo) {
