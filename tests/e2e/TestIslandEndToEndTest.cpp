@@ -301,12 +301,14 @@ TEST_F(TestIslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     tiers.SpeedTier = 6;
     tiers.PowerTier = 6;
     car->UpdateCarProgression(tiers);
-    // The picture follows the car down the pit and up the cutting: the
-    // underground shot takes over and hands back by blending, never cutting.
-    auto& watch = boot->GetWorld().AddSystem(std::make_unique<ShotWatch>(), 1000);
-    watch.car = [this] { return car; };
     app->Step(5);
     ASSERT_TRUE(WalkIntoTheCar()) << "the stick figure did not get into the car";
+    // Once the shot has blended over from the figure to the car, the picture
+    // follows the car down the pit and up the cutting: the underground shot
+    // takes over and hands back by blending, never cutting.
+    app->Step(120);
+    auto& watch = boot->GetWorld().AddSystem(std::make_unique<ShotWatch>(), 1000);
+    watch.car = [this] { return car; };
     auto onIsland = [&] {
         const engine::Vec3 p = CarPosition();
         return p.x > -13 && p.x < 13 && p.z > -13 && p.z < 24 && p.y > -0.3f;
