@@ -531,12 +531,22 @@ bool Autopilot::UseWindows() {
         int cheapest = 0;
         bool anyLeft = false;
         for (game::HireButtonWidget* w : hire->Widgets()) {
-            if (!w || !w->_actionButton || shown(w->_maxState) || shown(w->_adsState)) continue;
+            // (The "ads" face is the free first hire's; nothing here plays an advert.)
+            if (!w || !w->_actionButton || shown(w->_maxState)) continue;
             anyLeft = true;
             if (cheapest == 0 || w->RequiredMoney < cheapest) cheapest = std::max(1, w->RequiredMoney);
             if (!w->NoMoney() && w->_actionButton->interactable && (!pick || w->RequiredMoney < pick->RequiredMoney))
                 pick = w;
         }
+        if (_traceEvery > 0)
+            for (game::HireButtonWidget* w : hire->Widgets())
+                if (w)
+                    _lines.push_back(fmt::format(
+                        "      hire card {}: needs {}, no money {}, button {}, buy {} upgrade {} purchase {} ads {} max {}",
+                        w->BotName(), w->RequiredMoney, w->NoMoney(),
+                        w->_actionButton ? (w->_actionButton->interactable ? "on" : "off") : "none",
+                        shown(w->_buyState), shown(w->_upgradeState), shown(w->_purchaseState), shown(w->_adsState),
+                        shown(w->_maxState)));
         _cheapestHire = cheapest;
         _hiresDone = !anyLeft;
         if (pick && _windowActions < 40) Tap(*pick->_actionButton);
