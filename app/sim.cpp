@@ -3,6 +3,7 @@
 // fast as it can and prints one summary line. Logs go to stderr.
 //
 //   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
+//   drillisles-sim --autopilot [--until island:N|minutes:M|milestone:TEXT] [--summary FILE] [--data-dir DIR]
 #include <chrono>
 #include <csignal>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/IslandCycleScript.h"
+#include "app/autopilot/AutopilotRun.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
@@ -48,7 +50,11 @@ constexpr const char* kUsage =
     "  --seed N           random seed, a whole number (default 24301)\n"
     "  --scene KEY        content key of the scene to start in (default: as configured, and a\n"
     "                     scripted player boards, digs, sells and sails to island 1)\n"
-    "  --content-dir DIR  content folder (default: the source tree's content/)\n";
+    "  --content-dir DIR  content folder (default: the source tree's content/)\n"
+    "  --autopilot        play the whole game as a player would, from the save in --data-dir (a fresh\n"
+    "                     one when empty) until island 3; prints a line per milestone\n"
+    "  --until WHAT       with --autopilot: island:N, minutes:M or milestone:TEXT\n"
+    "  --summary FILE     with --autopilot: write the run's JSON summary there\n";
 
 struct SimOptions {
     std::string dataDir;
@@ -57,6 +63,8 @@ struct SimOptions {
     double seconds = 5;
     int fps = 60;
     uint64_t seed = 0x5eed;
+    bool useAutopilot = false;
+    autopilot::AutopilotRunOptions pilot;
 };
 
 std::optional<double> ParseSeconds(const std::string& s) {
@@ -88,8 +96,13 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
             help = true;
             return o;
         }
+        if (arg == "--autopilot") {
+            o.useAutopilot = true;
+            continue;
+        }
         const bool known = arg == "--data-dir" || arg == "--seconds" || arg == "--fps" || arg == "--seed" ||
-                           arg == "--scene" || arg == "--content-dir";
+                           arg == "--scene" || arg == "--content-dir" || arg == "--until" ||
+                           arg == "--summary";
         if (!known) {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;
@@ -112,6 +125,14 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
                 return std::nullopt;
             }
             o.contentDir = value;
+        } else if (arg == "--until") {
+            if (!autopilot::ParseUntil(value, o.pilot.pilot, &error)) return std::nullopt;
+        } else if (arg == "--summary") {
+            if (value.empty()) {
+                error = "--summary: expected a file, got an empty value";
+                return std::nullopt;
+            }
+            o.pilot.summaryFile = value;
         } else if (arg == "--scene") {
             o.scene = value;
         } else if (arg == "--seconds") {
@@ -136,6 +157,15 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
             }
             o.seed = *v;
         }
+    }
+    if (o.useAutopilot && !o.scene.empty()) {
+        error = "--autopilot plays the game as it starts; it does not take --scene";
+        return std::nullopt;
+    }
+    if (!o.useAutopilot && (!o.pilot.summaryFile.empty() || o.pilot.pilot.untilIsland != 3 ||
+                         o.pilot.pilot.untilMinutes > 0 || !o.pilot.pilot.untilMilestone.empty())) {
+        error = "--until and --summary go with --autopilot";
+        return std::nullopt;
     }
     return o;
 }
@@ -215,6 +245,16 @@ int Run(const SimOptions& o) {
     // cycle (board, dig, sell, sail to island 1) while the seconds last.
     std::unique_ptr<engine::HeadlessApplication> app;
     std::unique_ptr<game::IslandCycleScript> script;
+    if (o.useAutopilot) {
+        // The whole game, played through the joystick and the windows' buttons.
+        engine::HeadlessApplication pilotApp(world, frameTime);
+        int code = autopilot::RunAutopilot(game, pilotApp, o.pilot, [] { return g_stopSignal != 0; });
+        if (!game.FlushPendingWrites()) {
+            std::fprintf(stderr, "drillisles-sim: some save changes could not be written (see the log)\n");
+            code = code ? code : 1;
+        }
+        return code ? code : (bootErrors > 0 ? 3 : 0);
+    }
     if (scripted) {
         app = std::make_unique<engine::HeadlessApplication>(world, frameTime);
         script = std::make_unique<game::IslandCycleScript>(game, *app);

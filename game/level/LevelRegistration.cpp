@@ -1,7 +1,6 @@
 #include "game/level/LevelRegistration.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/level/CameraAim.h"
 #include "game/level/DummyCarController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelData.h"
@@ -14,7 +13,6 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry) {
     registry.Register<LevelData>("LevelData");
     registry.Register<ShipController>("ShipController");
     registry.Register<DummyCarController>("DummyCarController");
-    registry.Register<CameraAim>("CameraAim");
 }
 
 } // namespace game

@@ -24,6 +24,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import buildings  # noqa: E402
 import cjson  # noqa: E402
 from islands import DEPTH_REWARDS, FIRST_SALE, ISLANDS  # noqa: E402
 
@@ -34,34 +35,25 @@ CONTENT = os.path.join(ROOT, "content")
 
 WATER_Y = -1.35
 SHIP_LANE_Z = -20.4       # the ship ties up along this line, off the end of the jetty
-SHIP_MOOR_X = -6.0        # where it lies: alongside the jetty, its bow clear of the pier
 SHIP_ARRIVE_X = -72.0
 SHIP_DEPART_X = 78.0
 SHIP_SPEED = 10.0
 CAR_SPAWN = [0, 0.05, -7]
 JETTY_WIDTH = 2.6
-JETTY_X = SHIP_MOOR_X     # the landing stage leads to the ship's side
 JETTY_END_Z = -18.2       # the ship lies just beyond
-PIER = [5.0, 0, -12.6]    # the departure pier the car drives onto for the map
-PIER_WIDTH = 3.6
-PLAYER_SPAWN = [-4.6, 0, -11.4]   # just off the jetty, facing the car
+PLAYER_SPAWN = [-1.6, 0, -11.2]
 OFFICE_NODE = [-7.0, 0.5, 9.0]   # bots are hired at the office and start there
 BOT_SPAWN = OFFICE_NODE
 FACTORY = [0, 0, 19]
-# The island's buildings, each bought on the buy zone in front of it: the
-# upgrades building (garage) east of the shaft, the office on the west lawn
-# (where the bots' paths start), the monument beside the factory.
-GARAGE = [8.5, 0, 0.5]
-GARAGE_ZONE = [8.5, 0, -5.6]
-OFFICE = [-10.7, 0, 8.4]
-OFFICE_ZONE = [-5.0, 0, 9.0]
-MONUMENT = [-8.0, 0, 19.5]
-MONUMENT_ZONE = [-8.0, 0, 15.6]
-# Kept clear of vegetation: the shaft and its paths, the factory, the buildings
-# with their buy zones, the jetty and the pier and the ways to them.
-KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-8.5, -1.5, 2.0, 16.5),
-                  (4.8, 12.4, -7.8, 4.0), (-13.6, -3.2, 4.8, 12.4), (-10.8, -5.2, 13.4, 22.6),
-                  (-7.8, -1.0, -13.6, -8.8), (-1.0, 7.2, -13.6, -8.4)]
+# Kept clear of vegetation: the shaft and its paths, the factory, the building
+# sites on both sides of the factory and the path down to the pier.
+KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5)]
+# The office west of the cutting (where the bots' paths start), the upgrades
+# building east of it, the monument south-east of the shaft.
+OFFICE_SITE = buildings.OFFICE_SITE
+UPGRADES_SITE = buildings.UPGRADES_SITE
+MONUMENT_SITE = buildings.MONUMENT_SITE
+BUILDING_SITES = [OFFICE_SITE, UPGRADES_SITE, MONUMENT_SITE]
 
 
 def r3(v):
@@ -245,16 +237,13 @@ def ground(m):
 
 
 def edges():
-    """Invisible walls round the island's top, open where the jetty and the pier
-    leave the south shore; both have walls of their own."""
-    openings = [(JETTY_X, JETTY_WIDTH / 2 + 0.1), (PIER[0], PIER_WIDTH / 2 + 0.1)]
-    cuts = [-27.5 / 2]
-    for x, half in sorted(openings):
-        cuts += [x - half, x + half]
-    cuts.append(27.5 / 2)
-    south = [node("EdgeS%d" % i, [(a + b) / 2, 1, -13.25], components=[box_collider([b - a, 6, 0.5])])
-             for i, (a, b) in enumerate(zip(cuts[0::2], cuts[1::2]))]
-    return node("Edge", children=south + [
+    """Invisible walls round the island's top, open where the jetty leaves the
+    south shore; the jetty has walls of its own."""
+    gap = JETTY_WIDTH / 2 + 0.1
+    side = (27.5 / 2 - gap)
+    return node("Edge", children=[
+        node("EdgeSW", [-(gap + side / 2), 1, -13.25], components=[box_collider([side, 6, 0.5])]),
+        node("EdgeSE", [gap + side / 2, 1, -13.25], components=[box_collider([side, 6, 0.5])]),
         node("EdgeN", [0, 1, 24.25], components=[box_collider([27.5, 6, 0.5])]),
         node("EdgeW", [-13.25, 1, 5.5], components=[box_collider([0.5, 6, 38])]),
         node("EdgeE", [13.25, 1, 5.5], components=[box_collider([0.5, 6, 38])]),
@@ -324,18 +313,17 @@ def jetty(m):
     level with the island's top so the car drives straight onto it."""
     length = JETTY_END_Z - -13.0
     mid = (-13.0 + JETTY_END_Z) / 2
-    x = JETTY_X
-    kids = [node("Deck", [x, -0.08, mid], layer=8,
+    kids = [node("Deck", [0, -0.08, mid], layer=8,
                  components=[box_collider([JETTY_WIDTH, 0.16, -length]),
                              mesh("BevelledBox", [JETTY_WIDTH, 0.16, -length], m["wood"])]),
-            node("WallL", [x - (JETTY_WIDTH / 2 + 0.25), 1, mid], components=[box_collider([0.5, 2.2, -length])]),
-            node("WallR", [x + JETTY_WIDTH / 2 + 0.25, 1, mid], components=[box_collider([0.5, 2.2, -length])]),
-            node("WallEnd", [x, 1, JETTY_END_Z - 0.25], components=[box_collider([JETTY_WIDTH + 1, 2.2, 0.5])])]
+            node("WallL", [-(JETTY_WIDTH / 2 + 0.25), 1, mid], components=[box_collider([0.5, 2.2, -length])]),
+            node("WallR", [JETTY_WIDTH / 2 + 0.25, 1, mid], components=[box_collider([0.5, 2.2, -length])]),
+            node("WallEnd", [0, 1, JETTY_END_Z - 0.25], components=[box_collider([JETTY_WIDTH + 1, 2.2, 0.5])])]
     for i, z in enumerate((-14.2, -16.2, JETTY_END_Z + 0.3)):
         for side in (-1, 1):
-            kids.append(node("Post%d%s" % (i, "L" if side < 0 else "R"), [x + side * (JETTY_WIDTH / 2 - 0.1), -0.7, z],
+            kids.append(node("Post%d%s" % (i, "L" if side < 0 else "R"), [side * (JETTY_WIDTH / 2 - 0.1), -0.7, z],
                              components=[mesh("Cylinder", [0.24, 1.5, 0.24], m["trunk"], segments=6)]))
-            kids.append(node("Rail%d%s" % (i, "L" if side < 0 else "R"), [x + side * (JETTY_WIDTH / 2 - 0.1), 0.45, z],
+            kids.append(node("Rail%d%s" % (i, "L" if side < 0 else "R"), [side * (JETTY_WIDTH / 2 - 0.1), 0.45, z],
                              components=[mesh("Cylinder", [0.14, 0.9, 0.14], m["trunk"], segments=6)]))
     return node("Jetty", children=kids)
 
@@ -409,8 +397,11 @@ def rock(name, pos, scale, rnd, m):
 
 
 def clear_spot(x, z):
-    for (x0, x1, z0, z1) in KEEP_OUT_BOXES:
+    for (x0, x1, z0, z1) in KEEP_OUT_BOXES + buildings.KEEP_OUT:
         if x0 <= x <= x1 and z0 <= z <= z1:
+            return False
+    for (bx, bz) in BUILDING_SITES:
+        if (x - bx) ** 2 + (z - bz) ** 2 < 3.6 ** 2:
             return False
     return True
 
@@ -451,10 +442,8 @@ def scenery(island, m):
         kids.append(rock("Rock%d" % i, [x, 0, z], rnd.uniform(0.6, 1.2) * (1.4 if kind == "cacti" else 1.0), rnd, m))
     kids += [
         node("PathToPit", [0, 0.02, -8], components=[mesh("BevelledBox", [2.4, 0.04, 9.5], m["path"], shadows=False)]),
-        node("PathToJetty", [JETTY_X / 2, 0.02, -11.6], [0, -math.degrees(math.atan2(-JETTY_X, 4.6)), 0],
-             components=[mesh("BevelledBox", [1.8, 0.04, math.hypot(JETTY_X, 4.6) + 1.0], m["path"], shadows=False)]),
-        node("PathToPier", [PIER[0] / 2, 0.02, -11.0], [0, -math.degrees(math.atan2(PIER[0], 3.6)), 0],
-             components=[mesh("BevelledBox", [2.2, 0.04, math.hypot(PIER[0], 3.6) + 1.0], m["path"], shadows=False)]),
+        node("PathToPier", [0, 0.02, -14.0], components=[mesh("BevelledBox", [2.0, 0.04, 2.4], m["path"],
+                                                                shadows=False)]),
         node("PathToFactory", [0, 0.02, 13.8], components=[mesh("BevelledBox", [2.4, 0.04, 1.6], m["path"],
                                                                   shadows=False)]),
     ]
@@ -525,8 +514,8 @@ def cameras():
         node("CarCameraUnderground", [0, 15, -12], [70, 0, 0],
              components=[vcam(follow_offset=[0, 14, -4.5], look_offset=[0, -1, 1.5], damping=0.45,
                               rotation_damping=0.3)]),
-        # The upgrades building's bay (east of the shaft), from in front and to the left.
-        node("UpgradesCamera", [5.6, 4.6, -5.0], [30.0, 27.0, 0], components=[vcam(fov=50)]),
+        # The upgrades building's site, east of the cutting.
+        node("UpgradesCamera", [3.5, 5.5, 4.0], [28.4, 32.7, 0], components=[vcam(fov=50)]),
         # The opening shot: straight down the shaft from above its south rim.
         node("HoleCamera", [0, 10.5, -7.5], [55, 0, 0], components=[vcam(fov=52)]),
     ])
@@ -551,54 +540,12 @@ def level_data(island):
         "carCameraUnderground": "Cameras/CarCameraUnderground:VirtualCamera",
         "upgradesCamera": "Cameras/UpgradesCamera:VirtualCamera",
         "holeCamera": "Cameras/HoleCamera:VirtualCamera",
-        "shipDepartureBuilding": "Pier:ShipDepartureBuilding",
         "coinsFXTemplate": "coins-fx",
         "platformsController": "Island/Platforms:PlatformsController",
         "levelPlatformsConfig": island["platforms"],
-        "environmentManager": "Buildings:EnvironmentManager",
         "holeCupCollider": "Island/HoleCup:BoxCollider",
+        **buildings.buildings(island, CONTENT)[1],
     }
-
-
-def buildings():
-    """The island's story: the environment manager, the buildings with their buy
-    zones, the pier, and the arrows that point the way."""
-    def states(name, zone):
-        return [{"state": "LOCKED", "obj": name + "/Locked"}, {"state": "UNLOCKED", "obj": name + "/Unlocked"},
-                {"state": "UNLOCKED", "obj": zone}, {"state": "BOUGHT", "obj": name + "/Bought"}]
-    manager = node("Buildings", components=[{
-        "type": "EnvironmentManager",
-        "layerChangedListeners": [],
-        "factoryBuilding": "Island/Factory:FactoryBuilding",
-        "factoryBuildingArrows": "Arrows/Factory",
-        "upgradeBuyZone": "GarageZone:BuyZone",
-        "upgradeObjects": states("Garage", "GarageZone"),
-        "officeBuyZone": "OfficeZone:BuyZone",
-        "officeObjects": states("Office", "OfficeZone"),
-        "officeBuildingArrows": "Arrows/Office",
-        "monumentBuyZone": "MonumentZone:BuyZone",
-        "monumentObjects": states("Monument", "MonumentZone"),
-        "monumentBuildingArrows": "Arrows/Monument",
-    }, {
-        # The pier's tour ends on the monument, wherever the island has it.
-        "type": "CameraAim", "camera": "Pier/MonumentCamera:VirtualCamera", "target": "Monument/Bought/Plinth",
-        "followOffset": [4, 7, -11],
-    }])
-    return [
-        manager,
-        {"prefab": "upgrades-building", "name": "Garage", "position": GARAGE},
-        {"prefab": "buy-zone-upgrades", "name": "GarageZone", "position": GARAGE_ZONE},
-        {"prefab": "office-building", "name": "Office", "position": OFFICE, "rotation": [0, -90, 0]},
-        {"prefab": "buy-zone-office", "name": "OfficeZone", "position": OFFICE_ZONE, "rotation": [0, -90, 0]},
-        {"prefab": "monument", "name": "Monument", "position": MONUMENT},
-        {"prefab": "buy-zone-monument", "name": "MonumentZone", "position": MONUMENT_ZONE},
-        {"prefab": "pier", "name": "Pier", "position": PIER},
-        node("Arrows", children=[
-            {"prefab": "building-guide-arrow", "name": "Factory", "position": [FACTORY[0], 7.6, FACTORY[2]]},
-            {"prefab": "building-guide-arrow", "name": "Office", "position": [-7.0, 5.2, 9.0]},
-            {"prefab": "building-guide-arrow", "name": "Monument", "position": [MONUMENT[0], 8.6, MONUMENT[2]]},
-        ]),
-    ]
 
 
 def island_scene(island, mats):
@@ -625,9 +572,9 @@ def island_scene(island, mats):
                     node("Bot", BOT_SPAWN, [0, 180, 0]),
                 ]),
                 {"prefab": "factory", "name": "Factory", "position": FACTORY},
+                buildings.buildings(island, CONTENT)[0],
                 node("Figures"),
             ]),
-            *buildings(),
             node("Environment", components=[{
                 "type": "RenderEnvironment", "skyTop": sky["top"], "skyHorizon": sky["horizon"],
                 "ground": sky["ground"], "ambient": sky["ambient"], "fogStart": sky["fogStart"],
@@ -755,7 +702,7 @@ def game_scene(mats):
                                   look_offset=[6, 0.5, 9], damping=0.6, rotation_damping=0.5, fov=52)]),
             node("ShipAnchors", children=[
                 node("Arrive", [SHIP_ARRIVE_X, WATER_Y, SHIP_LANE_Z]),
-                node("Island", [SHIP_MOOR_X, WATER_Y, SHIP_LANE_Z]),
+                node("Island", [0, WATER_Y, SHIP_LANE_Z]),
                 node("Depart", [SHIP_DEPART_X, WATER_Y, SHIP_LANE_Z]),
             ]),
         ],
@@ -807,6 +754,11 @@ def outputs():
     files[os.path.join("scenes", "GameScene.json")] = render("GameScene", game_scene(mats))
     files[os.path.join("level", "dummy-car.json")] = render("dummy-car", dummy_car())
     files[os.path.join("level", "coins-fx.json")] = render("coins-fx", coins_fx(mats))
+    for rel, (kind, island, prefab) in buildings.zone_variants(CONTENT, ISLANDS).items():
+        files[rel] = ("// The %s's buy zone on island %d, %s (written by scripts/islands/generate.py from\n"
+                      "// content/economy/prefabs/%s.json with this island's price).\n"
+                      % (kind if kind != "upgrades" else "garage", island["index"], island["name"],
+                         buildings.ZONE_PREFABS[kind])) + json.dumps(prefab, indent=1) + "\n"
     for key, m in sorted(mats.files.items()):
         files[os.path.join("level", "materials", key + ".json")] = json.dumps(m, indent=2) + "\n"
     return files

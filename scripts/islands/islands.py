@@ -5,12 +5,10 @@ Every island shares one layout (the ship's anchors live in the game scene, so
 the jetty and the bay stand in the same place everywhere): the 6 x 6 shaft at
 the origin, the factory north of it at the top of a cutting that climbs out of
 the first layers, the drill car parked on the path south of the shaft, the
-stick figure starting where the jetty meets the beach, the garage east of the
-shaft, the office on the west lawn, the monument beside the factory, each
-with its buy zone in front, and the pier (the map) on the south beach east of
-the jetty where the ship ties up. What differs: the palette, the ground and
-vegetation, the water (or dunes), the dig's layers and their looks, the tiers
-by depth and the rewards.
+stick figure starting on the beach path behind it, the buildings of the story
+round the shaft (buildings.py) and the pier at the jetty where the ship ties
+up. What differs: the palette, the ground and vegetation, the water (or
+dunes), the dig's layers and their looks, the tiers by depth and the rewards.
 
 Rewards, and why these numbers (island 0 earns 15 coins a minute at the start
 and about 250 a minute fully upgraded; see content/config/game-config.json):

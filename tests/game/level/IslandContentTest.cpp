@@ -81,19 +81,17 @@ TEST_F(IslandContent, EveryIslandLoadsCleanlyWithCompleteLevelData) {
         EXPECT_LT(glm::distance(factory->Position(), data->platformsController->GetNode().Position()), 22.0f);
 
         // The building story: the environment manager with its buy zones and
-        // buildings, the pier with the map; the pier's tour ends on the monument.
+        // buildings, the pier with the map and its tour cameras.
         ASSERT_NE(data->environmentManager, nullptr);
         EXPECT_NE(data->environmentManager->factoryBuilding, nullptr);
         for (BuyZone* zone : {data->environmentManager->upgradeBuyZone, data->environmentManager->officeBuyZone,
                               data->environmentManager->monumentBuyZone})
             EXPECT_NE(zone, nullptr);
         ASSERT_NE(data->shipDepartureBuilding, nullptr);
-        ASSERT_NE(data->shipDepartureBuilding->guideCameraMonument, nullptr);
-        engine::Node* monument = scene->Find("Monument/Bought/Plinth");
-        ASSERT_NE(monument, nullptr);
-        EXPECT_EQ(data->shipDepartureBuilding->guideCameraMonument->follow, monument);
+        EXPECT_NE(data->shipDepartureBuilding->guideCameraMap, nullptr);
+        EXPECT_NE(data->shipDepartureBuilding->guideCameraMonument, nullptr);
 
-        // The dig's first layer is the island's own ground (snow, sand...) after the first island.
+        // The dig starts in the island's own ground: meadow, beach, snow, red sand.
         const LevelPlatformsConfig* dig = data->GetLevelPlatformsConfig();
         ASSERT_FALSE(dig->LayerMaterials().empty());
         topLayers.insert(dig->GetPlatformLinkDataBy(dig->LayerMaterials().front()).ActiveMaterial.key);
