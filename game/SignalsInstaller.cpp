@@ -31,6 +31,7 @@ void SignalsInstaller::DeclareSignals(engine::SignalBus& bus) {
     bus.Declare<ResourceItemExchangedSignal>();
     bus.Declare<CoinPickupSignal>();
     bus.Declare<GemPickupSignal>();
+    bus.Declare<SaveWriteStatusSignal>();
 }
 
 } // namespace game

@@ -146,7 +146,10 @@ void PhysicsBackend::DeliverTriggerEvents() {
                                    });
         return it != pairs.end() && it->a->id == ida && it->b->id == idb ? &*it : nullptr;
     };
-    for (auto [ida, idb] : keys) {
+    for (const auto& key : keys) {
+        // Plain locals, not structured bindings: the lambda below captures them
+        // (clang 14 cannot capture a structured binding).
+        const uint64_t ida = key.first, idb = key.second;
         TriggerPair* p = find(ida, idb);
         if (!p) continue;
         const ETriggerEvent kind = p->entered ? ETriggerEvent::Stay : ETriggerEvent::Enter;

@@ -92,10 +92,18 @@ public:
 
         if (options.beforeReplace) options.beforeReplace(tmp);
 
-        // The current file becomes the previous copy. Should we stop right after
-        // this rename, a reader finds no file but the copy and resumes from it.
+        // The current file becomes the previous copy as a second name (a hard
+        // link), so the file's own name never goes missing: the final rename
+        // replaces it atomically. Where links are not supported (FAT), the file
+        // is renamed instead; a stop right after that leaves no file but the
+        // copy, from which a reader resumes.
         if (!previousCopy.empty() && Kind(file) == EFileKind::File) {
-            if (::rename(file.c_str(), previousCopy.c_str()) != 0) {
+            if (::unlink(previousCopy.c_str()) != 0 && errno != ENOENT) {
+                int err = errno;
+                ::unlink(tmp.c_str());
+                Fail(previousCopy, "cannot replace the previous copy", err);
+            }
+            if (::link(file.c_str(), previousCopy.c_str()) != 0 && ::rename(file.c_str(), previousCopy.c_str()) != 0) {
                 int err = errno;
                 ::unlink(tmp.c_str());
                 Fail(file, "cannot keep the previous copy", err);

@@ -44,7 +44,8 @@ public:
     virtual std::string ReadAll(const std::filesystem::path& file) const = 0;
     // Writes `text` to "<file>.tmp" next to `file`, flushes it, renames the
     // current `file` (when there is one) to `previousCopy` (when not empty),
-    // then renames the temporary file into place. Any failure before the last
+    // then renames the temporary file into place (the name always points at a
+    // complete file where hard links work). Any failure before the last
     // rename leaves `file` as it was and removes the temporary file.
     virtual void ReplaceAtomically(const std::filesystem::path& file, std::string_view text,
                                    const std::filesystem::path& previousCopy, const AtomicWriteOptions& options) = 0;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Handle.h"
+
 namespace engine {
 
 class Node;
@@ -18,6 +20,8 @@ class ComponentRegistry;
 
 class Component {
 public:
+    using HandleBase = Component; // Handle<T> resolves through this base
+
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -36,6 +40,9 @@ public:
     void Destroy();
 
     template <class T> T* GetComponent() const;
+
+    // The slot behind Handle<T> (see HandleOf): null after OnDestroy or a new life.
+    handle_detail::SlotId HandleId() const { return _handleSlot.Id(); }
 
     // Whether a component of type T has per-frame work: T or a base between it
     // and Component declares FixedUpdate, Update or LateUpdate. Components
@@ -65,6 +72,10 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+protected:
+    // A pooled object handed out again: handles to its earlier life read null.
+    void StartNewLife() { _handleSlot.Renew(); }
+
 private:
     friend class Node;
     friend class World;
@@ -74,6 +85,7 @@ private:
     // registry); a component handed over as a plain Component keeps ticking.
     void SetTicksEveryFrame(bool ticks) { _ticks = ticks; }
 
+    HandleSlot _handleSlot{this};
     Node* _node = nullptr;
     int32_t _updateIndex = -1; // slot in the world's update list while enabled
     int32_t _startIndex = -1;  // slot in the world's pending-start list
@@ -85,6 +97,12 @@ private:
     bool _destroyed = false;     // Destroy requested or done
     bool _ticks = true;          // goes into the world's update list while enabled
 };
+
+// A weak handle to `component` as its own type.
+template <class T> Handle<T> HandleOf(const T& component) {
+    static_assert(std::is_base_of_v<Component, T>, "HandleOf takes a component");
+    return Handle<T>(component.HandleId());
+}
 
 } // namespace engine
 

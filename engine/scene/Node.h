@@ -17,6 +17,8 @@ class World;
 
 class Node {
 public:
+    using HandleBase = Node;
+
     explicit Node(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;
@@ -24,6 +26,9 @@ public:
 
     // A node outside any scene; attach it with Scene::AddRoot or Node::AddChild.
     static std::unique_ptr<Node> Create(std::string name = "Node") { return std::make_unique<Node>(std::move(name)); }
+
+    // A weak handle: null once this node is deleted.
+    Handle<Node> GetHandle() const { return Handle<Node>(_handleSlot.Id()); }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -193,9 +198,13 @@ private:
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable Vec3 _worldScale{1, 1, 1};
     std::string _name;
+    HandleSlot _handleSlot{this};
     size_t _lastTakenAt = 0; // where TakeChild last found a child: the next is often beside it
 };
 
 template <class T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }
+
+// Handles to nodes, kept by what refers to a node it does not own.
+using NodeHandle = Handle<Node>;
 
 } // namespace engine

@@ -250,6 +250,7 @@ void World::DestroyComponentNow(Component& c) {
         c._startIndex = -1;
     }
     if (c._awoken) c.OnDestroy();
+    c._handleSlot.Release();
     Node& node = *c._node;
     auto& list = node._components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -275,6 +276,7 @@ void World::CallOnDestroyRecursive(Node& node) {
             c->OnDestroy();
         }
         c->_destroyed = true;
+        c->_handleSlot.Release();
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->OnNodeDestroyed(node);
 }

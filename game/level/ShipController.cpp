@@ -56,7 +56,11 @@ void ShipController::UpdateVisibility() {
     if (_visibilityKnown && visible == _visible) return;
     _visibilityKnown = true;
     _visible = visible;
-    if (shipMesh) shipMesh->SetEnabled(visible);
+    // The hull is built of several parts (bow, keel) under its renderer; they
+    // go with it, or a hidden ship would still show its bow sailing along.
+    if (shipMesh)
+        for (engine::MeshRenderer* part : shipMesh->GetNode().GetComponentsInChildren<engine::MeshRenderer>(true))
+            part->SetEnabled(visible);
     if (carsParent) carsParent->SetActive(visible);
 }
 

@@ -40,8 +40,7 @@ void SaveDataInstaller::InstallBindings(engine::Container& container) const {
     SaveDataModel& store = container.Resolve<SaveDataModel>();
     if (auto* bus = container.TryResolve<engine::SignalBus>()) {
         // A failed write never stops the game; the player sees a notice while
-        // the files are behind (the HUD follows this signal).
-        bus->Declare<SaveWriteStatusSignal>();
+        // the files are behind (the HUD follows this signal, declared with the others).
         store.SetWriteStatusListener([bus](const SaveWriteStatus& status) {
             SaveWriteStatusSignal signal{status.failing, status.file, status.reason};
             bus->TryFire(signal);

@@ -47,10 +47,10 @@ void UIManager::Show(EWindowType type, std::shared_ptr<IBaseWindowData> data) {
         return;
     }
     _loading.insert(type);
-    std::weak_ptr<bool> alive = _alive;
-    _loader->LoadTemplate(*key, [this, alive, type, data = std::move(data)](const engine::Prefab* prefab) mutable {
-        if (alive.expired()) return;
-        OnTemplateLoaded(type, std::move(data), prefab);
+    // The manager may be gone before a template arrives.
+    _loader->LoadTemplate(*key, [self = engine::HandleOf(*this), type, data = std::move(data)](
+                                    const engine::Prefab* prefab) mutable {
+        if (UIManager* manager = self.Get()) manager->OnTemplateLoaded(type, std::move(data), prefab);
     });
 }
 
@@ -128,8 +128,6 @@ void UIManager::ForgetWindow(BaseWindow& window) {
 }
 
 void UIManager::OnDestroy() {
-    *_alive = false;
-    _alive.reset();
     auto windows = std::move(showedWindows);
     showedWindows.clear();
     _hiding.clear();

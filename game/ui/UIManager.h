@@ -69,8 +69,6 @@ private:
     IWindowTemplateLoader* _loader = nullptr;
     CustomTemplateFactory* customTemplateFactory = nullptr;
     engine::Container* _container = nullptr; // when no factory is bound
-    // Load callbacks check it: the manager may be gone before a template arrives.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 } // namespace game

@@ -17,6 +17,7 @@
 #include "game/ui/upgrade/UpgradeWindowPage.h"
 #include "game/ui/hud/CarInventoryWidget.h"
 #include "game/ui/hud/CurrencyWidget.h"
+#include "game/ui/hud/SaveNoticeWidget.h"
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/LevelProgressionWidget.h"
 #include "game/ui/hud/ScreenSafeArea.h"
@@ -44,6 +45,7 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<SellFxView>("SellFxView");
     registry.Register<CarInventoryWidget>("CarInventoryWidget");
     registry.Register<CurrencyWidget>("CurrencyWidget");
+    registry.Register<SaveNoticeWidget>("SaveNoticeWidget");
     registry.Register<LevelProgressionWidget>("LevelProgressionWidget");
     registry.Register<ScreenSafeArea>("ScreenSafeArea");
     registry.RegisterAsset<UiModuleInstaller>("UiModuleInstaller");

@@ -81,7 +81,7 @@ const LevelPlatformsConfig* Platform::CurrentConfig() const { return CurrentLeve
 void Platform::Init(EPlatformMaterialType platformMaterial, EDropItemType dropItemType, int /*layerIdx*/,
                     const PlatformTierData& tierData) {
     engine::World& world = GetWorld();
-    ++_life;
+    StartNewLife();
     // A fade-in still running from a short earlier life would paint over this one's look.
     _fadeTween.Kill();
     const int variants = static_cast<int>(_fracturedObjects.size());
@@ -193,9 +193,8 @@ void Platform::Destruct(bool immediate) {
     }
     // A repeated Destruct replaces the handle; the first switch-off still runs
     // and its Dispose kills this one.
-    const uint32_t life = _life;
-    _delayedTrigger = world_tweens::DelayedCall(GetWorld(), disableTriggerTime, [this, life] {
-        if (life == _life) ProcessDisableTrigger();
+    _delayedTrigger = world_tweens::DelayedCall(GetWorld(), disableTriggerTime, [self = engine::HandleOf(*this)] {
+        if (Platform* platform = self.Get()) platform->ProcessDisableTrigger();
     });
 }
 

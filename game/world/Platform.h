@@ -87,8 +87,6 @@ private:
     engine::TweenHandle _fadeTween; // the block's fade-in from white; weak
     int _fractureVariant = 0;
     bool _forgetListenersAfterRaise = false; // disposed by a handler of one of its own events
-    // Bumped by Init: a switch-off scheduled in an earlier life never lands.
-    uint32_t _life = 0;
     engine::Color _activeColor;
     engine::MaterialPropertyBlock _colorOverride;
 };

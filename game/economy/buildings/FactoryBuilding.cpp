@@ -125,9 +125,9 @@ void FactoryBuilding::UnloadFirstCollector(float dt) {
             hasUnloadedItems = true;
             const ECharacterType type = collector->CharacterType();
             const engine::Vec3 hopper = hopperTransform ? hopperTransform->Position() : GetNode().Position();
-            std::weak_ptr<int> alive = _lifetime;
-            item->DropToFactory(*factoryTransform, hopper, [this, alive, item, type, count] {
-                if (!alive.expired()) CompleteItem(type, count);
+            // Items still flying when the factory goes complete without it.
+            item->DropToFactory(*factoryTransform, hopper, [self = engine::HandleOf(*this), item, type, count] {
+                if (FactoryBuilding* factory = self.Get()) factory->CompleteItem(type, count);
                 item->Dispose();
             });
         }

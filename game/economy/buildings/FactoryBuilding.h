@@ -108,8 +108,6 @@ private:
     IInventoryCollector* car = nullptr;
     bool firstCarExchanged = false;
     engine::ScopedConnection _carProgressionUpdated;
-    // Items still flying when the factory goes complete without it.
-    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };
 
 } // namespace game

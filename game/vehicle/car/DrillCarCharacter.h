@@ -101,7 +101,7 @@ public:
     BaseBoerComponent* CurrentBoer() const { return _currentRotatedBoerComponent; }
     engine::Node* CurrentWheels() const { return _currentWheels; }
     const DrillCarMovementComponentData& MovementData() const { return _movementComponentData; }
-    const std::vector<Platform*>& TriggeredPlatforms() const { return _triggerredPlatforms; }
+    const std::vector<engine::Handle<Platform>>& TriggeredPlatforms() const { return _triggerredPlatforms; }
     int PowerTier() const { return _powerTier; }
     int CapacityTier() const { return _capacityTier; }
 
@@ -149,7 +149,8 @@ private:
     BaseBoerComponent* _currentRotatedBoerComponent = nullptr;
     engine::Node* _currentWheels = nullptr;
     DrillCarMovementComponentData _movementComponentData;
-    std::vector<Platform*> _triggerredPlatforms;
+    // Weak: a platform that went back to the pool unheard reads null and is dropped.
+    std::vector<engine::Handle<Platform>> _triggerredPlatforms;
     std::vector<engine::ScopedConnection> _platformLeft; // one per touched platform, same order
     int _powerTier = 0;
     int _capacityTier = 0;

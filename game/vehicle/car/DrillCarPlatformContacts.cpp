@@ -24,9 +24,10 @@ void DrillCarCharacter::OnTriggerExit(engine::Collider& other) {
 
 void DrillCarCharacter::ProcessPlatformTouched(Platform& platform) {
     if (!platform.IsActive()) return;
-    if (std::find(_triggerredPlatforms.begin(), _triggerredPlatforms.end(), &platform) == _triggerredPlatforms.end()) {
+    const engine::Handle<Platform> handle = engine::HandleOf(platform);
+    if (std::find(_triggerredPlatforms.begin(), _triggerredPlatforms.end(), handle) == _triggerredPlatforms.end()) {
         _platformLeft.push_back(platform.OnTriggerDisabled.Subscribe<&DrillCarCharacter::ProcessPlatformLeft>(this));
-        _triggerredPlatforms.push_back(&platform);
+        _triggerredPlatforms.push_back(handle);
         const float effect = gameConfig->GetPlatformEffect(_powerTier, platform.TierData().Tier);
         _movementComponentData.SpeedPercent = std::min(_movementComponentData.SpeedPercent, effect);
     }
@@ -45,10 +46,11 @@ void DrillCarCharacter::ProcessPlatformTouched(Platform& platform) {
 }
 
 void DrillCarCharacter::ProcessPlatformLeft(Platform* platform) {
-    auto it = std::find(_triggerredPlatforms.begin(), _triggerredPlatforms.end(), platform);
-    if (it != _triggerredPlatforms.end()) {
-        _platformLeft.erase(_platformLeft.begin() + (it - _triggerredPlatforms.begin()));
-        _triggerredPlatforms.erase(it);
+    for (size_t i = _triggerredPlatforms.size(); i-- > 0;) {
+        Platform* touched = _triggerredPlatforms[i].Get();
+        if (touched && touched != platform) continue;
+        _platformLeft.erase(_platformLeft.begin() + static_cast<std::ptrdiff_t>(i));
+        _triggerredPlatforms.erase(_triggerredPlatforms.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (!_triggerredPlatforms.empty()) return;
     if (_currentRotatedBoerComponent && !_currentRotatedBoerComponent->IsIdle()) {

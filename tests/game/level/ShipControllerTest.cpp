@@ -139,12 +139,15 @@ TEST_F(ShipInTheGameScene, HiddenAtLayerNinetyNineAndShownFromOneHundredAtTheNex
     progression->UpdateLevelLayerIdx(0, 99);
     Step(2);
     EXPECT_FALSE(ship->IsVisible());
-    EXPECT_FALSE(ship->shipMesh->Enabled());
+    // The hull's own parts (bow, keel) hide with it: nothing of the ship shows.
+    const auto hullParts = ship->shipMesh->GetNode().GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_GT(hullParts.size(), 1u);
+    for (engine::MeshRenderer* part : hullParts) EXPECT_FALSE(part->Enabled()) << part->GetNode().Name();
     EXPECT_FALSE(ship->carsParent->ActiveSelf());
     progression->UpdateLevelLayerIdx(0, 100);
     Step(2);
     EXPECT_TRUE(ship->IsVisible());
-    EXPECT_TRUE(ship->shipMesh->Enabled());
+    for (engine::MeshRenderer* part : hullParts) EXPECT_TRUE(part->Enabled()) << part->GetNode().Name();
     EXPECT_TRUE(ship->carsParent->ActiveSelf());
 }
 

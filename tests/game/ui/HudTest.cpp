@@ -23,21 +23,35 @@
 #include "game/economy/GameConfig.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/level/LevelData.h"
+#include "game/save/SaveDataModel.h"
 #include "game/save/SaveSignals.h"
+#include "game/save/UserSaveModel.h"
 #include "game/ui/hud/CarInventoryWidget.h"
 #include "game/ui/hud/CurrencyWidget.h"
 #include "game/ui/hud/GameWindow.h"
 #include "game/ui/hud/LevelProgressionWidget.h"
+#include "game/ui/hud/SaveNoticeWidget.h"
 #include "game/ui/hud/ScreenSafeArea.h"
 #include "game/world/WorldSignals.h"
+
+#include "../save/SaveTestSupport.h"
 
 namespace game {
 namespace {
 
 // The shipped HUD prefab on a canvas, with the signal bus and a configuration
-// whose trunk holds 10, 10.6 and then 15 items; no saves (a fresh island).
+// whose trunk holds 10, 10.6 and then 15 items; no save documents (a fresh
+// island), only the save store over a folder whose faults a test switches on.
 class HudTest : public ::testing::Test {
 protected:
+    test::TempFolder folder;
+    test::FaultyFileSystem files;
+    SaveDataModel store{folder.Path(), [this] {
+                            SaveWriteOptions o;
+                            o.fileSystem = &files;
+                            o.syncToDisk = false;
+                            return o;
+                        }()};
     engine::ComponentRegistry registry;
     engine::AssetCatalogue catalogue{registry};
     engine::World world;
@@ -56,6 +70,7 @@ protected:
         config.carTierData.capacityData = {{10, 10, 0}, {10.6f, 11, 50}, {15, 15, 120}};
         container.Bind<engine::SignalBus>().FromInstance(&bus);
         container.Bind<GameConfig>().FromInstance(&config);
+        container.Bind<SaveDataModel>().FromInstance(&store);
         container.FinishInstallation();
         container.AttachTo(world);
         engine::Node* canvas = world.Scenes().Persistent().CreateRoot("Canvas");
@@ -83,7 +98,7 @@ protected:
 
 TEST_F(HudTest, ShippedPrefabWiresEveryWidgetAndAnchor) {
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->widgets.size(), 4u);
+    EXPECT_EQ(window->widgets.size(), 5u);
     for (BaseWidget* w : window->widgets) EXPECT_NE(w, nullptr);
     EXPECT_NE(window->coinFXTemplate.get(), nullptr);
     EXPECT_NE(window->gemFXTemplate.get(), nullptr);
@@ -211,6 +226,31 @@ TEST_F(HudTest, StarsLightUpWhenTheirRewardIsEarned) {
     bus.TryFire(LevelProgressionRewardEarnedSignal{ELevelProgressionReward::Coins});
     EXPECT_FALSE(coins.RewardObject->ActiveSelf());
     EXPECT_EQ(coins.StarSpriteRenderer->color, progress->activeSprite.color);
+}
+
+// The player hears of a save that cannot be written, also of one that failed
+// before the HUD came up, and the notice goes once the files have caught up.
+TEST_F(HudTest, SaveNoticeShowsWhileTheSavesCannotBeWritten) {
+    ASSERT_NE(window, nullptr);
+    auto* notice = Widget<SaveNoticeWidget>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->panel, nullptr);
+    EXPECT_FALSE(notice->panel->ActiveSelf());
+
+    files.readOnly = true;
+    store.RegisterSave(std::make_unique<UserSaveModel>()); // its first write fails
+    ASSERT_TRUE(store.WriteStatus().failing);
+    window->Show();
+    EXPECT_TRUE(notice->panel->ActiveSelf());
+    EXPECT_EQ(notice->label->text, notice->message);
+
+    files.readOnly = false;
+    EXPECT_TRUE(store.FlushUnwritten());
+    bus.TryFire(SaveWriteStatusSignal{false, "", ""});
+    EXPECT_FALSE(notice->panel->ActiveSelf());
+    bus.TryFire(SaveWriteStatusSignal{true, "UserSaveModel.dgs", "No space left on device"});
+    EXPECT_TRUE(notice->panel->ActiveSelf());
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1) << ::testing::PrintToString(log.Messages()); // the failed write
 }
 
 TEST(ScreenSafeAreaFit, AnchorsFollowTheSafeArea) {
