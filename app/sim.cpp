@@ -4,6 +4,7 @@
 //
 //   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
 //                  [--report-every S]
+//   drillisles-sim --autopilot [--until island:N|minutes:M|milestone:TEXT] [--summary FILE] [--data-dir DIR]
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "app/IslandCycleScript.h"
+#include "app/autopilot/AutopilotRun.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
@@ -54,7 +56,11 @@ constexpr const char* kUsage =
     "                     scripted player boards, digs, sells and sails to island 1)\n"
     "  --content-dir DIR  content folder (default: the source tree's content/)\n"
     "  --report-every S   every S simulated seconds print resident memory, pooled objects and\n"
-    "                     the error and warning lines logged since the last report\n";
+    "                     the error and warning lines logged since the last report\n"
+    "  --autopilot        play the whole game as a player would, from the save in --data-dir (a fresh\n"
+    "                     one when empty) until island 3; prints a line per milestone\n"
+    "  --until WHAT       with --autopilot: island:N, minutes:M or milestone:TEXT\n"
+    "  --summary FILE     with --autopilot: write the run's JSON summary there\n";
 
 struct SimOptions {
     std::string dataDir;
@@ -64,6 +70,8 @@ struct SimOptions {
     int fps = 60;
     uint64_t seed = 0x5eed;
     double reportEvery = 0; // 0: no periodic report
+    bool useAutopilot = false;
+    autopilot::AutopilotRunOptions pilot;
 };
 
 std::optional<double> ParseSeconds(const std::string& s) {
@@ -95,8 +103,13 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
             help = true;
             return o;
         }
+        if (arg == "--autopilot") {
+            o.useAutopilot = true;
+            continue;
+        }
         const bool known = arg == "--data-dir" || arg == "--seconds" || arg == "--fps" || arg == "--seed" ||
-                           arg == "--scene" || arg == "--content-dir" || arg == "--report-every";
+                           arg == "--scene" || arg == "--content-dir" || arg == "--until" ||
+                           arg == "--summary" || arg == "--report-every";
         if (!known) {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;
@@ -119,6 +132,14 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
                 return std::nullopt;
             }
             o.contentDir = value;
+        } else if (arg == "--until") {
+            if (!autopilot::ParseUntil(value, o.pilot.pilot, &error)) return std::nullopt;
+        } else if (arg == "--summary") {
+            if (value.empty()) {
+                error = "--summary: expected a file, got an empty value";
+                return std::nullopt;
+            }
+            o.pilot.summaryFile = value;
         } else if (arg == "--scene") {
             o.scene = value;
         } else if (arg == "--seconds") {
@@ -150,6 +171,15 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
             }
             o.seed = *v;
         }
+    }
+    if (o.useAutopilot && !o.scene.empty()) {
+        error = "--autopilot plays the game as it starts; it does not take --scene";
+        return std::nullopt;
+    }
+    if (!o.useAutopilot && (!o.pilot.summaryFile.empty() || o.pilot.pilot.untilIsland != 3 ||
+                         o.pilot.pilot.untilMinutes > 0 || !o.pilot.pilot.untilMilestone.empty())) {
+        error = "--until and --summary go with --autopilot";
+        return std::nullopt;
     }
     return o;
 }
@@ -262,6 +292,16 @@ int Run(const SimOptions& o) {
     // cycle (board, dig, sell, sail to island 1) while the seconds last.
     std::unique_ptr<engine::HeadlessApplication> app;
     std::unique_ptr<game::IslandCycleScript> script;
+    if (o.useAutopilot) {
+        // The whole game, played through the joystick and the windows' buttons.
+        engine::HeadlessApplication pilotApp(world, frameTime);
+        int code = autopilot::RunAutopilot(game, pilotApp, o.pilot, [] { return g_stopSignal != 0; });
+        if (!game.FlushPendingWrites()) {
+            std::fprintf(stderr, "drillisles-sim: some save changes could not be written (see the log)\n");
+            code = code ? code : 1;
+        }
+        return code ? code : (bootErrors > 0 ? 3 : 0);
+    }
     if (scripted) {
         app = std::make_unique<engine::HeadlessApplication>(world, frameTime);
         script = std::make_unique<game::IslandCycleScript>(game, *app);

@@ -29,6 +29,8 @@ void SignalsInstaller::DeclareSignals(engine::SignalBus& bus) {
     bus.Declare<PlayerSkinUpdateSignal>();
     bus.Declare<CarSkinUpdateSignal>();
     bus.Declare<ResourceItemExchangedSignal>();
+    bus.Declare<BuyZonePaidSignal>();
+    bus.Declare<MonumentFedSignal>();
     bus.Declare<CoinPickupSignal>();
     bus.Declare<GemPickupSignal>();
     bus.Declare<SaveWriteStatusSignal>();

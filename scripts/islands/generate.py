@@ -23,6 +23,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import buildings  # noqa: E402
 import cjson  # noqa: E402
 from islands import DEPTH_REWARDS, FIRST_SALE, ISLANDS  # noqa: E402
 
@@ -48,9 +49,9 @@ FACTORY = [0, 0, 19]
 KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5)]
 # The office west of the cutting (where the bots' paths start), the upgrades
 # building east of it, the monument south-east of the shaft.
-OFFICE_SITE = (-8.0, 11.0)
-UPGRADES_SITE = (8.0, 11.0)
-MONUMENT_SITE = (8.5, -6.5)
+OFFICE_SITE = buildings.OFFICE_SITE
+UPGRADES_SITE = buildings.UPGRADES_SITE
+MONUMENT_SITE = buildings.MONUMENT_SITE
 BUILDING_SITES = [OFFICE_SITE, UPGRADES_SITE, MONUMENT_SITE]
 
 
@@ -362,7 +363,7 @@ def rock(name, pos, scale, rnd, m):
 
 
 def clear_spot(x, z):
-    for (x0, x1, z0, z1) in KEEP_OUT_BOXES:
+    for (x0, x1, z0, z1) in KEEP_OUT_BOXES + buildings.KEEP_OUT:
         if x0 <= x <= x1 and z0 <= z <= z1:
             return False
     for (bx, bz) in BUILDING_SITES:
@@ -509,6 +510,7 @@ def level_data(island):
         "platformsController": "Island/Platforms:PlatformsController",
         "levelPlatformsConfig": island["platforms"],
         "holeCupCollider": "Island/HoleCup:BoxCollider",
+        **buildings.buildings(island, CONTENT)[1],
     }
 
 
@@ -536,6 +538,7 @@ def island_scene(island, mats):
                     node("Bot", BOT_SPAWN, [0, 180, 0]),
                 ]),
                 {"prefab": "factory", "name": "Factory", "position": FACTORY},
+                buildings.buildings(island, CONTENT)[0],
                 node("Figures"),
             ]),
             node("Environment", components=[{
@@ -705,6 +708,11 @@ def outputs():
     files[os.path.join("scenes", "GameScene.json")] = render("GameScene", game_scene(mats))
     files[os.path.join("level", "dummy-car.json")] = render("dummy-car", dummy_car())
     files[os.path.join("level", "coins-fx.json")] = render("coins-fx", coins_fx(mats))
+    for rel, (kind, island, prefab) in buildings.zone_variants(CONTENT, ISLANDS).items():
+        files[rel] = ("// The %s's buy zone on island %d, %s (written by scripts/islands/generate.py from\n"
+                      "// content/economy/prefabs/%s.json with this island's price).\n"
+                      % (kind if kind != "upgrades" else "garage", island["index"], island["name"],
+                         buildings.ZONE_PREFABS[kind])) + json.dumps(prefab, indent=1) + "\n"
     for key, m in sorted(mats.files.items()):
         files[os.path.join("level", "materials", key + ".json")] = json.dumps(m, indent=2) + "\n"
     return files

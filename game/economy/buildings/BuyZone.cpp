@@ -13,9 +13,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/economy/buildings/BuildingSignals.h"
 #include "game/common/SoundCues.h"
 #include "game/economy/buildings/CarTriggerZone.h"
 #include "game/save/IProgressionSaveModel.h"
@@ -34,6 +36,7 @@ void BuyZone::Inject(engine::Resolver& r) {
     _userSaveModel = r.TryResolve<IUserSaveModel>();
     _progressionSaveModel = r.TryResolve<IProgressionSaveModel>();
     _inputController = r.TryResolve<IInputController>();
+    _signalBus = r.TryResolve<engine::SignalBus>();
     if (auto* pending = r.TryResolve<PendingSaveWrites>())
         _pendingWrite = pending->Register([this] {
             if (hasUnsavedPayment) SaveProgress();
@@ -139,6 +142,7 @@ void BuyZone::PayStep() {
         hasUnsavedPayment = true;
         paid = true;
         ShowProgress();
+        RaisePaid(false);
     }
     SetSlowdown(0);
     SetBouncing(paid);
@@ -157,6 +161,17 @@ void BuyZone::CompletePurchase() {
     }
     ReleaseCar();
     SaveProgress();
+    RaisePaid(true);
+}
+
+void BuyZone::RaisePaid(bool completed) {
+    if (!_signalBus) return;
+    BuyZonePaidSignal signal;
+    signal.BuildingType = buildingType;
+    signal.MoneySpent = moneySpent;
+    signal.Price = price;
+    signal.Completed = completed;
+    _signalBus->TryFire(signal);
 }
 
 void BuyZone::SaveProgress() {

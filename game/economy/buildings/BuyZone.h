@@ -3,6 +3,7 @@
 // car stands in it, coins leave the wallet one at a time (at most one a frame
 // and one every duration / price seconds), the fill and the price follow, and
 // once the price is paid the environment manager is told through OnBought.
+// Each coin and the completion are raised as BuyZonePaidSignal (sounds follow it).
 // The coins and the building's counter are changed in memory and written
 // together when the car leaves, when the price is paid, when the zone goes
 // away with coins paid since the last write, or when the game exits mid-way.
@@ -18,6 +19,7 @@
 
 namespace engine {
 class Animator;
+class SignalBus;
 class Collider;
 class Text;
 class UiImage;
@@ -76,10 +78,12 @@ private:
     void SetSlowdown(float value);
     void SetInputActive(bool value);
     void ReleaseCar();
+    void RaisePaid(bool completed);
 
     IUserSaveModel* _userSaveModel = nullptr;
     IProgressionSaveModel* _progressionSaveModel = nullptr;
     IInputController* _inputController = nullptr;
+    engine::SignalBus* _signalBus = nullptr;
     PendingSaveWrites::Registration _pendingWrite;
 
     bool hasCarInZone = false;

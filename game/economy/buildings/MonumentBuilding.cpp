@@ -13,8 +13,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "game/economy/buildings/BuildingSignals.h"
 #include "game/common/SoundCues.h"
 #include "game/economy/buildings/CarTriggerZone.h"
 #include "game/save/IProgressionSaveModel.h"
@@ -29,6 +31,7 @@ namespace game {
 void MonumentBuilding::Inject(engine::Resolver& r) {
     _progressionSaveModel = r.TryResolve<IProgressionSaveModel>();
     _inputController = r.TryResolve<IInputController>();
+    _signalBus = r.TryResolve<engine::SignalBus>();
 }
 
 void MonumentBuilding::DescribeFields(engine::FieldVisitor& f) {
@@ -201,9 +204,20 @@ void MonumentBuilding::FeedStep() {
     if (_progressionSaveModel)
         _progressionSaveModel->IncrementMonumentSpendResources(_progressionSaveModel->CurrentLevelIdx(), false);
     RefreshText();
+    RaiseFed(false);
+}
+
+void MonumentBuilding::RaiseFed(bool completed) {
+    if (!_signalBus) return;
+    MonumentFedSignal signal;
+    signal.ResourcesSpent = resourcesSpent;
+    signal.Price = price;
+    signal.Completed = completed;
+    _signalBus->TryFire(signal);
 }
 
 void MonumentBuilding::Complete() {
+    RaiseFed(true);
     engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kComplete);
     SetBought(false);
     if (!_progressionSaveModel) return;

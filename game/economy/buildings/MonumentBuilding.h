@@ -5,7 +5,8 @@
 // key flies out of the statue and the camera shows the map. The statue fills
 // from the bottom as it is fed ("_FILL" on its renderers, overridden per
 // renderer so the shared material stays as it is). Whether it is complete is
-// derived at every start from the saved count against the price.
+// derived at every start from the saved count against the price. Each item
+// fed and the completion are raised as MonumentFedSignal.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Collider;
+class SignalBus;
 class MeshRenderer;
 class Text;
 class VirtualCamera;
@@ -78,8 +80,10 @@ private:
     void Complete();
     void SetInputActive(bool value);
     void ForgetCarrier();
+    void RaiseFed(bool completed);
 
     IProgressionSaveModel* _progressionSaveModel = nullptr;
+    engine::SignalBus* _signalBus = nullptr;
     IInputController* _inputController = nullptr;
 
     bool hasCarInZone = false;

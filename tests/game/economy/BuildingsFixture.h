@@ -13,6 +13,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
+#include "engine/signals/Connection.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/common/WindowSignals.h"
@@ -38,6 +40,14 @@ struct RecordingLevelController : StandInLevelController {
     void EnterMap() override { ++map; }
 };
 
+// Every signal of one type raised while it is alive.
+template <class T> struct SignalLog {
+    std::vector<T> seen;
+    engine::ScopedConnection connection;
+    explicit SignalLog(engine::SignalBus& bus) : connection(bus.Subscribe<T>(this, &SignalLog::On)) {}
+    void On(const T& signal) { seen.push_back(signal); }
+};
+
 class BuildingsFixture : public vehicle_test::DrillCarFixture {
 protected:
     static constexpr float kDt = 1.0f / 64.0f; // exact in binary: timings add up without drift
@@ -48,6 +58,8 @@ protected:
         bus.Declare<UpgradesClosedWindowSignal>();
         bus.Declare<OfficeClosedWindowSignal>();
         bus.Declare<CurrencyChangedSignal>();
+        bus.Declare<BuyZonePaidSignal>();
+        bus.Declare<MonumentFedSignal>();
         container->Bind<PendingSaveWrites>().FromInstance(&pendingWrites);
         controller.Initialize(&levelData);
         gameModel.SetLevelController(&controller);

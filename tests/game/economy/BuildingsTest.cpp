@@ -135,9 +135,15 @@ TEST_F(MonumentTest, LastItemCompletesOpensTheNextIslandAndPlaysTheKeyShot) {
     MonumentBuilding& m = MakeMonument();
     ASSERT_FALSE(m.IsBought());
     auto& carrier = Carrier(3);
+    SignalLog<MonumentFedSignal> fed(bus);
     m.OnTriggerEnter(ColliderOf(carrier));
     const int writes = progression.writes;
     ASSERT_TRUE(RunUntil([&] { return m.IsBought(); }));
+    ASSERT_EQ(fed.seen.size(), 2u) << "the 500th item, then the completion";
+    EXPECT_EQ(fed.seen[0].ResourcesSpent, 500);
+    EXPECT_FALSE(fed.seen[0].Completed);
+    EXPECT_TRUE(fed.seen[1].Completed);
+    EXPECT_EQ(fed.seen[1].Price, 500);
     const double completed = Now();
     EXPECT_EQ(carrier.inventory->Count(), 2) << "one item was enough";
     EXPECT_EQ(progression.MaxAvailableLevelIdx(), 1);

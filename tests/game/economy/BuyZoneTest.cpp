@@ -17,6 +17,7 @@ TEST_F(BuyZoneTest, PriceShorterThanAFramePaysOneCoinPerFrame) {
     BuyZone& zone = MakeZone(EBuildingType::UPDATES, 100);
     int bought = 0;
     zone.OnBought = [&] { ++bought; };
+    SignalLog<BuyZonePaidSignal> paid(bus);
     EXPECT_EQ(zone.priceText->text, "100");
 
     zone.OnTriggerEnter(CarCollider());
@@ -43,6 +44,17 @@ TEST_F(BuyZoneTest, PriceShorterThanAFramePaysOneCoinPerFrame) {
     Run(1.0f);
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(Coins(), 400);
+
+    // One signal per coin (for the sound), then one for the purchase.
+    ASSERT_EQ(paid.seen.size(), 101u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(paid.seen[i].MoneySpent, i + 1);
+        EXPECT_FALSE(paid.seen[i].Completed);
+    }
+    EXPECT_TRUE(paid.seen.back().Completed);
+    EXPECT_EQ(paid.seen.back().BuildingType, EBuildingType::UPDATES);
+    EXPECT_EQ(paid.seen.back().MoneySpent, 100);
+    EXPECT_EQ(paid.seen.back().Price, 100);
 }
 
 TEST_F(BuyZoneTest, LargerDelayPaysOnTheFirstFrameThatFullyWaitedIt) {
@@ -107,12 +119,14 @@ TEST_F(BuyZoneTest, DryWalletStopsTheBounceAndFreshCoinsResumeWhereItStopped) {
     BuyZone& zone = MakeZone(EBuildingType::UPDATES, 100);
     zone.OnTriggerEnter(CarCollider());
     ASSERT_TRUE(RunUntil([&] { return zone.MoneySpent() == 70; }));
+    SignalLog<BuyZonePaidSignal> paid(bus);
     Frame();
     EXPECT_TRUE(Bouncing(zone) == false) << "no coin, no bounce";
     Run(1.0f);
     EXPECT_EQ(zone.MoneySpent(), 70);
     EXPECT_EQ(zone.priceText->text, "30");
     EXPECT_TRUE(CarInZone());
+    EXPECT_TRUE(paid.seen.empty()) << "an empty wallet pays nothing, so nothing is heard";
 
     SetCoins(5);
     Frame();
