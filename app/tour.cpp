@@ -146,9 +146,10 @@ int main(int argc, char** argv) {
     auto save = [&](const std::string& what) {
         Image image;
         if (!rs->IsDrawing()) {
-            // The autopilot's long runs draw only the frames that are kept.
+            // The autopilot's long runs draw only the frames that are kept:
+            // a few whole frames first, so nothing stale is left in the picture.
             rs->SetDrawing(true);
-            app.Step();
+            app.Step(3);
             rs->SetDrawing(false);
         }
         if (!rs->ReadPixels(image)) return;
