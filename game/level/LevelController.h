@@ -12,7 +12,9 @@
 //   level->StartLevel();            // car in play, bots, opening shot
 //   level->ChangeLevel(2);          // from the map: saves, car gone, Departure
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <memory>
 
 #include "engine/scene/Component.h"
 #include "engine/tasks/Cancellation.h"
@@ -29,6 +31,7 @@ namespace game {
 
 class CustomTemplateFactory;
 class DrillCarCharacter;
+class MoneyRewardWindowData;
 class GameConfig;
 class GameDataModel;
 class IGameStateMachine;
@@ -107,6 +110,10 @@ private:
     void ProcessLevelRewardEarned(const LevelProgressionRewardData& rewardData);
     void ProcessHeightRewardEarned(const HeightBasedRewardsData& rewardData);
     void ProcessFirstExchangeReward();
+    // One reward window at a time: a reward earned while another is open (a bot
+    // digs a layer while the player looks at the last one) waits its turn.
+    void ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data);
+    void ShowWaitingReward();
     void ExitUpgrades();
     void ExitHiring();
     void UpdateCameraPriorities();
@@ -138,6 +145,7 @@ private:
     bool isCameraUnderground = false;
     bool subscribed = false;
     engine::CancellationSource botsCancel;
+    std::deque<std::shared_ptr<MoneyRewardWindowData>> waitingRewards;
 };
 
 } // namespace game
