@@ -69,6 +69,7 @@ struct Box {
 constexpr Box kShaft{-3.0f, 3.0f, -3.0f, 3.0f};
 constexpr Box kTrench{-1.6f, 1.6f, 3.0f, 11.0f};
 constexpr float kObstacleMargin = 1.0f;
+constexpr Vec2 kLiftHalf{1.55f, 1.35f};   // half the lift's deck
 constexpr float kSurfaceY = -0.6f;        // below this the car is in the dig or the cutting
 constexpr float kCuttingFootY = -3.9f;    // above this the cutting is reachable from the shaft
 constexpr Vec2 kCuttingFoot{0, 2.2f};
@@ -126,7 +127,6 @@ engine::Node* FindElevatorTrigger(engine::World& world) {
     while (!stack.empty()) {
         engine::Node* n = stack.back();
         stack.pop_back();
-        if (!n->ActiveInHierarchy()) continue;
         for (const auto& c : n->Components())
             if (engine::TypeName(typeid(*c)) == "game::ElevatorTrigger") return n;
         for (engine::Node* child : n->Children()) stack.push_back(child);
@@ -185,6 +185,7 @@ struct IslandView {
     game::MonumentBuilding* monument = nullptr;
     game::ShipDepartureBuilding* pier = nullptr;
     std::vector<game::BuyZone*> zones;
+    engine::Node* lift = nullptr; // the elevator's trigger, on its platform
 };
 
 IslandView g_view; // the autopilot is one per process; the view is refreshed per island
@@ -334,6 +335,7 @@ void Autopilot::Look() {
         } else {
             g_view.zones = FindAll<game::BuyZone>(world);
         }
+        g_view.lift = FindElevatorTrigger(world);
     }
 
     // Milestones, island by island.
@@ -708,8 +710,8 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     // On the cutting (its top end is only a little below the surface).
     const bool onCutting = kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f && from.y < -0.25f;
     if (from.y < kSurfaceY || onCutting) {
-        // In the dig or on the cutting.
-        if (targetInShaft && kShaft.Contains(a, 0.3f)) return to;
+        // In the dig, on the cutting or on the lift at the dig's level.
+        if (targetInShaft && (kShaft.Contains(a, 0.3f) || std::abs(to.y - from.y) < 1.2f)) return to;
         // Down the cutting into the dig only where the layer is not above the
         // car; up it from its foot, where the car gets a run at the slope.
         if (onCutting) {
@@ -725,12 +727,27 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
             return {kLanding.x, 0, kLanding.y};
         }
         // Too deep for the cutting: the lift.
-        if (engine::Node* lift = FindElevatorTrigger(_game.GetWorld())) return lift->Position();
+        if (g_view.lift) return g_view.lift->Position();
         return to;
     }
     _runUp = false;
     // On the surface: round the shaft and the cutting by their corners.
+    // A dig deeper than the cutting is reached by the lift rather than by a
+    // long fall; the lift itself is kept clear otherwise (driving onto it rides it).
+    std::vector<Vec2> corners(kCorners.begin(), kCorners.end());
     std::vector<Box> obstacles;
+    if (g_view.lift) {
+        const Vec3 l = g_view.lift->Position();
+        if (targetInShaft && to.y < kCuttingFootY) return {l.x, 0, l.z};
+        const Box lift{l.x - kLiftHalf.x, l.x + kLiftHalf.x, l.z - kLiftHalf.y, l.z + kLiftHalf.y};
+        if (!lift.Contains(b)) {
+            obstacles.push_back(lift);
+            const float m = kObstacleMargin + 0.3f;
+            for (Vec2 c : {Vec2{lift.x0 - m, lift.z0 - m}, Vec2{lift.x1 + m, lift.z0 - m}, Vec2{lift.x0 - m, lift.z1 + m},
+                           Vec2{lift.x1 + m, lift.z1 + m}})
+                corners.push_back(c);
+        }
+    }
     if (!targetInShaft) obstacles.push_back(kShaft);
     if (!kTrench.Contains(b)) obstacles.push_back(kTrench);
     auto clear = [&](Vec2 p, Vec2 q) {
@@ -745,7 +762,7 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     if (clear(a, b)) return to;
     // Shortest way over the corners (a handful of points: plain Dijkstra).
     std::vector<Vec2> points{a, b};
-    for (Vec2 c : kCorners) points.push_back(c);
+    for (Vec2 c : corners) points.push_back(c);
     const size_t n = points.size();
     std::vector<float> dist(n, std::numeric_limits<float>::max());
     std::vector<int> prev(n, -1);
