@@ -340,10 +340,13 @@ void Autopilot::Look() {
 
     // Milestones, island by island.
     const auto& levels = progression.LevelsProgressionData();
+    // What a save brought along is known, not reached in this run.
+    bool seeding = false;
     if (machine.StateIs(EGameState::InGame) && island != _lastIsland && Car()) {
         _lastIsland = island;
         Mark(fmt::format("island {}: reached, the car is in play", island));
         _sold = false;
+        seeding = true;
     }
     if (island >= 0 && size_t(island) < levels.size() && island == _lastIsland) {
         const auto& lp = levels[size_t(island)];
@@ -351,9 +354,9 @@ void Autopilot::Look() {
         auto once = [&](bool condition, const std::string& what) {
             const std::string name = fmt::format("island {}: {}", island, what);
             if (!condition) return;
-            for (const auto& m : _milestones)
-                if (m.name == name) return;
-            Mark(name);
+            if (_known.count(name)) return;
+            _known.insert(name);
+            if (!seeding) Mark(name);
         };
         once(g_view.factory && g_view.factory->FirstCarExchanged(), "first sale");
         once(lp.UpgradesBuildingProgressionData().IsUnlocked(), "upgrades building unlocked");
@@ -382,12 +385,6 @@ void Autopilot::Look() {
     } else if (!machine.StateIs(EGameState::InGame)) {
         _lastCarTiers = -1;
         _lastBots = -1;
-    }
-    if (auto* ui = container.TryResolve<game::UIManager>(); ui && ui->IsShow(EWindowType::MapWindow)) {
-        const std::string name = fmt::format("island {}: map opened", island);
-        bool seen = false;
-        for (const auto& m : _milestones) seen |= m.name == name;
-        if (!seen) Mark(name);
     }
 }
 
@@ -434,6 +431,9 @@ void Autopilot::Step() {
     if (_traceEvery > 0 && Minutes() * 60 >= _nextTrace) {
         _nextTrace = Minutes() * 60 + _traceEvery;
         _lines.push_back(fmt::format("{:7.2f} min  ... {}", Minutes(), Describe()));
+        if (auto* input = _game.GetContainer().TryResolve<game::IInputController>())
+            _lines.push_back(fmt::format("      stick ({:.2f}, {:.2f}), finger {}", input->Direction2D().x,
+                                         input->Direction2D().y, _finger->StickDown() ? "down" : "up"));
         for (game::BuyZone* zone : g_view.zones)
             _lines.push_back(fmt::format("      zone {} at ({:.1f}, {:.1f}): {}, {}/{}", int(zone->buildingType),
                                          zone->GetNode().Position().x, zone->GetNode().Position().z,
@@ -444,6 +444,18 @@ void Autopilot::Step() {
             Decide();
             Act();
         }
+    }
+    // A press the joystick did not take (it came while input was off): lift
+    // the thumb and put it down again, as a player would.
+    auto* input = _game.GetContainer().TryResolve<game::IInputController>();
+    if (input && _finger->StickDown() && _finger->StickWanted() && InputActive() &&
+        glm::dot(input->Direction2D(), input->Direction2D()) < 1e-6f) {
+        if (++_deadStickFrames > 20) {
+            _deadStickFrames = 0;
+            _finger->Repress();
+        }
+    } else {
+        _deadStickFrames = 0;
     }
     _finger->BeforeStep();
     _app.Step();
@@ -558,6 +570,10 @@ bool Autopilot::UseWindows() {
     case EWindowType::MapWindow: {
         auto* map = dynamic_cast<game::MapWindow*>(window);
         if (!map) break;
+        if (const std::string name = fmt::format("island {}: map opened", Island()); !_known.count(name)) {
+            _known.insert(name);
+            Mark(name);
+        }
         const auto& progression = _game.GetContainer().Resolve<game::IProgressionSaveModel>();
         const int next = Island() + 1;
         if (next <= progression.MaxAvailableLevelIdx() && size_t(next) < map->islandWidgets.size() &&
@@ -810,7 +826,13 @@ void Autopilot::DriveTo(const Vec3& target, float radius) {
     }
     // Gentler near the goal so the car stops inside it.
     const float strength = final ? std::clamp(length / 2.0f, 0.35f, 1.0f) : 1.0f;
-    _finger->Steer(d, strength);
+    // A stick held straight behind the car leaves it undecided which way to
+    // turn: a thumb would hold it a little to one side.
+    Vec2 steer = d / std::max(length, 1e-4f);
+    const Vec3 f3 = car->GetNode().Forward();
+    const Vec2 forward = glm::normalize(Vec2{f3.x, f3.z} + Vec2{1e-6f, 0});
+    if (steer.x * forward.x + steer.y * forward.y < -0.9f) steer = Vec2{steer.x - steer.y * 0.8f, steer.y + steer.x * 0.8f};
+    _finger->Steer(steer, strength);
     if (now - _lastMoveCheck >= kMoveCheck) {
         const float moved = std::hypot(pos.x - _lastPos.x, pos.z - _lastPos.z);
         _stuckChecks = moved < kStuckMove && _finger->StickDown() ? _stuckChecks + 1 : 0;
