@@ -25,7 +25,7 @@
 #include "engine/signals/Connection.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameTypes.h"
+#include "game/DevelopmentTypes.h"
 #include "game/core/GameBoot.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/save/IProgressionSaveModel.h"
@@ -207,7 +207,7 @@ int Run(const SimOptions& o) {
     boot.scene = o.scene;
     boot.seed = o.seed;
     boot.headless = true;
-    boot.registerTypes = game::RegisterGameTypes;
+    boot.registerTypes = game::RegisterDevelopmentTypes;
     const bool scripted = o.scene.empty();
     boot.beforeInstall = [scripted](engine::World& world, engine::Container&) {
         world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
