@@ -77,23 +77,14 @@ void LevelController::Awake() {
         return;
     }
     gameDataModel->SetLevelController(this);
-    signalBus->Subscribe<PlatformLayerChangedSignal>(this, &LevelController::ProcessPlatformLayerChanged);
-    signalBus->Subscribe<FirstExchangeSignal>(this, &LevelController::ProcessFirstExchangeReward);
-    subscribed = true;
+    _subscriptions.push_back(
+        signalBus->Subscribe<PlatformLayerChangedSignal>(this, &LevelController::ProcessPlatformLayerChanged));
+    _subscriptions.push_back(signalBus->Subscribe<FirstExchangeSignal>(this, &LevelController::ProcessFirstExchangeReward));
 }
 
 void LevelController::OnDestroy() {
     botsCancel.Cancel();
     engine::TweenSystem::Of(GetWorld()).KillTweensOf(this);
-#if DRILL_HAS_STICKMAN
-    // The figure belongs to the island scene, which may already be gone.
-    if (stickmanPlayerCharacter && stickmanPlayer && !stickmanPlayer->IsDestroyed())
-        stickmanPlayerCharacter->OnSeatInCar.Remove(seatListener);
-#endif
-    if (subscribed) {
-        signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &LevelController::ProcessPlatformLayerChanged);
-        signalBus->TryUnsubscribe<FirstExchangeSignal>(this, &LevelController::ProcessFirstExchangeReward);
-    }
     if (gameDataModel && gameDataModel->CurrentLevelController() == this) gameDataModel->SetLevelController(nullptr);
 }
 
@@ -222,7 +213,7 @@ void LevelController::CreateAndSubscribeStickman() {
 #if DRILL_HAS_STICKMAN
     stickmanPlayerCharacter = stickmanPlayer->GetComponent<StickmanPlayerCharacter>();
     if (stickmanPlayerCharacter) {
-        seatListener = stickmanPlayerCharacter->OnSeatInCar.Add([this] { ProcessPlayerSeated(); });
+        _seatInCar = stickmanPlayerCharacter->OnSeatInCar.Connect([this] { ProcessPlayerSeated(); });
     } else
 #endif
     {
@@ -241,10 +232,7 @@ void LevelController::CreateAndSubscribeStickman() {
 }
 
 void LevelController::ProcessPlayerSeated() {
-#if DRILL_HAS_STICKMAN
-    if (stickmanPlayerCharacter) stickmanPlayerCharacter->OnSeatInCar.Remove(seatListener);
-#endif
-    seatListener = 0;
+    _seatInCar.Disconnect();
     gameStateMachine->SetTrigger(EGameStatesTrigger::Next);
 }
 

@@ -13,8 +13,10 @@
 //   level->ChangeLevel(2);          // from the map: saves, car gone, Departure
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/signals/Connection.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/core/ILevelController.h"
@@ -131,12 +133,13 @@ private:
     game::LevelData* levelData = nullptr;
     engine::Node* stickmanPlayer = nullptr;
     StickmanPlayerCharacter* stickmanPlayerCharacter = nullptr;
-    uint32_t seatListener = 0;
+    // Until the figure sits in the car; safe if the island scene (and the figure) goes first.
+    engine::ScopedConnection _seatInCar;
     DrillCarCharacter* drillCarCharacter = nullptr;
     float timeInGame = 0;
     bool isCarCamera = false;
     bool isCameraUnderground = false;
-    bool subscribed = false;
+    std::vector<engine::ScopedConnection> _subscriptions;
     engine::CancellationSource botsCancel;
 };
 
