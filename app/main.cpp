@@ -106,7 +106,11 @@ int main(int argc, char** argv) {
     }
 
     const std::string dataDir = DataFolder::Resolve(options->dataDir);
-    if (!DataFolder::Ensure(dataDir, &error)) return Fail(error);
+    // A folder that cannot be made (read-only home, full disk) does not stop
+    // the game: the saves keep the progress in memory, try again at every
+    // write and the HUD tells the player.
+    if (!DataFolder::Ensure(dataDir, &error))
+        engine::Log::Warning(error + "; playing on, progress is kept in memory until it can be saved");
 
     ApplicationConfig config;
     config.title = ProductName();

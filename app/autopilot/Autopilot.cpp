@@ -13,6 +13,7 @@
 #include "engine/content/TypeName.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -84,6 +85,7 @@ constexpr double kZoneIdle = 2.5;         // a buy zone that took nothing this l
 constexpr double kErrandLimit = 60;       // seconds to reach a building before giving up on it
 constexpr double kRevisitCooldown = 3;    // the buildings re-arm after two seconds
 constexpr double kMoveCheck = 1.2;
+constexpr float kPorch = 3.8f;           // how far in front of a building's way in the car lines up
 constexpr float kStuckMove = 0.25f;
 
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
@@ -307,7 +309,10 @@ void Autopilot::Look() {
     // The island's buildings, found once per visit.
     game::LevelController* level = Level();
     game::LevelData* data = level ? level->CurrentLevelData() : nullptr;
-    if (!machine.StateIs(EGameState::InGame)) g_view = {};
+    if (!machine.StateIs(EGameState::InGame)) {
+        g_view = {};
+        _doors.clear();
+    }
     else if (data && g_view.levelData != data) {
         g_view = {};
         g_view.levelData = data;
@@ -321,7 +326,14 @@ void Autopilot::Look() {
         g_view.monument = first(FindAll<game::MonumentBuilding>(world));
         g_view.pier = data->ShipDepartureBuilding() ? data->ShipDepartureBuilding()
                                                     : first(FindAll<game::ShipDepartureBuilding>(world));
-        g_view.zones = FindAll<game::BuyZone>(world);
+        // The zones the island's story runs through.
+        if (g_view.env) {
+            for (game::BuyZone* zone : {g_view.env->upgradeBuyZone, g_view.env->officeBuyZone,
+                                        g_view.env->monumentBuyZone})
+                if (zone) g_view.zones.push_back(zone);
+        } else {
+            g_view.zones = FindAll<game::BuyZone>(world);
+        }
     }
 
     // Milestones, island by island.
@@ -420,6 +432,10 @@ void Autopilot::Step() {
     if (_traceEvery > 0 && Minutes() * 60 >= _nextTrace) {
         _nextTrace = Minutes() * 60 + _traceEvery;
         _lines.push_back(fmt::format("{:7.2f} min  ... {}", Minutes(), Describe()));
+        for (game::BuyZone* zone : g_view.zones)
+            _lines.push_back(fmt::format("      zone {} at ({:.1f}, {:.1f}): {}, {}/{}", int(zone->buildingType),
+                                         zone->GetNode().Position().x, zone->GetNode().Position().z,
+                                         Usable(zone) ? "open" : "closed", zone->MoneySpent(), zone->price));
     }
     if (!_finger->Busy()) {
         if (!UseWindows()) {
@@ -480,11 +496,7 @@ bool Autopilot::UseWindows() {
         if (!upgrade) break;
         auto* page = dynamic_cast<game::UpgradeWindowPage*>(upgrade->CurrentPage());
         if (!page) page = upgrade->GetNode().GetComponentInChildren<game::UpgradeWindowPage>();
-        // The cheapest row the wallet allows; a buy zone waiting for coins
-        // gets them first unless the upgrade is small next to it.
-        int waitingZone = 0;
-        for (game::BuyZone* zone : g_view.zones)
-            if (Usable(zone) && !zone->IsPaid()) waitingZone = std::max(waitingZone, zone->price - zone->MoneySpent());
+        // The cheapest row the wallet allows.
         using Kind = game::AnalyticsManager::ECarUpgrades;
         struct RowPick {
             Kind kind;
@@ -503,8 +515,7 @@ bool Autopilot::UseWindows() {
             const int price = page->PriceOf(r.kind);
             if (cheapest == 0 || price < cheapest) cheapest = price;
             const bool affordable = r.row->Button && r.row->Button->interactable && price <= Coins();
-            const bool leavesEnough = waitingZone == 0 || price * 4 <= waitingZone;
-            if (affordable && leavesEnough && (!best || price < page->PriceOf(best->kind))) best = &r;
+            if (affordable && UpgradeWorthIt(price) && (!best || price < page->PriceOf(best->kind))) best = &r;
         }
         _cheapestUpgrade = cheapest;
         _upgradesDone = allMax;
@@ -520,12 +531,22 @@ bool Autopilot::UseWindows() {
         int cheapest = 0;
         bool anyLeft = false;
         for (game::HireButtonWidget* w : hire->Widgets()) {
-            if (!w || !w->_actionButton || shown(w->_maxState) || shown(w->_adsState)) continue;
+            // (The "ads" face is the free first hire's; nothing here plays an advert.)
+            if (!w || !w->_actionButton || shown(w->_maxState)) continue;
             anyLeft = true;
             if (cheapest == 0 || w->RequiredMoney < cheapest) cheapest = std::max(1, w->RequiredMoney);
             if (!w->NoMoney() && w->_actionButton->interactable && (!pick || w->RequiredMoney < pick->RequiredMoney))
                 pick = w;
         }
+        if (_traceEvery > 0)
+            for (game::HireButtonWidget* w : hire->Widgets())
+                if (w)
+                    _lines.push_back(fmt::format(
+                        "      hire card {}: needs {}, no money {}, button {}, buy {} upgrade {} purchase {} ads {} max {}",
+                        w->BotName(), w->RequiredMoney, w->NoMoney(),
+                        w->_actionButton ? (w->_actionButton->interactable ? "on" : "off") : "none",
+                        shown(w->_buyState), shown(w->_upgradeState), shown(w->_purchaseState), shown(w->_adsState),
+                        shown(w->_maxState)));
         _cheapestHire = cheapest;
         _hiresDone = !anyLeft;
         if (pick && _windowActions < 40) Tap(*pick->_actionButton);
@@ -547,6 +568,24 @@ bool Autopilot::UseWindows() {
         break;
     }
     return true;
+}
+
+int Autopilot::WaitingZonePrice() const {
+    int left = 0;
+    for (game::BuyZone* zone : g_view.zones)
+        if (Usable(zone) && !zone->IsPaid()) left = std::max(left, zone->price - zone->MoneySpent());
+    return left;
+}
+
+bool Autopilot::UpgradeWorthIt(int price) const {
+    // A buy zone waiting for coins gets them first, unless the upgrade is
+    // small next to it; the first upgrade of an island is always worth it
+    // (it opens the office).
+    const int waiting = WaitingZonePrice();
+    if (waiting == 0 || price * 4 <= waiting) return true;
+    const auto& progression = _game.GetContainer().Resolve<game::IProgressionSaveModel>();
+    const auto& car = progression.LevelsProgressionData()[size_t(Island())].CarData();
+    return car.SpeedTier + car.PowerTier + car.CapacityTier + car.CostsPerUnitTier == 0;
 }
 
 bool Autopilot::Underground() const {
@@ -610,12 +649,14 @@ void Autopilot::Decide() {
             _goal = goal;
             _goalStart = now;
             _arrivedAt = -1;
+            _throughDoor = false;
         }
     };
 
     // A full trunk goes to the factory, or every other load to the monument
     // once it is there to be fed.
-    const bool monumentOpen = Usable(g_view.monument) && !g_view.monument->IsBought();
+    const auto& record = progression.LevelsProgressionData()[size_t(island)].MonumentBuildingProgressionData();
+    const bool monumentOpen = record.IsBought() && Usable(g_view.monument) && !g_view.monument->IsBought();
     if (inventory.IsFull() || (inventory.Count() > 0 && _goal != EGoal::Dig && _goal != EGoal::Wait)) {
         if (monumentOpen && (_loadsSinceFeed >= 1 || _upgradesDone)) start(EGoal::FeedMonument);
         else start(EGoal::Sell);
@@ -641,11 +682,7 @@ void Autopilot::Decide() {
     if (now >= _visitCooldownUntil) {
         const auto& lp = progression.LevelsProgressionData()[size_t(island)];
         if (Usable(g_view.upgrades) && lp.UpgradesBuildingProgressionData().IsBought() && !_upgradesDone &&
-            Coins() >= std::max(1, _cheapestUpgrade) && (waitingZone == 0 || _cheapestUpgrade * 4 <= waitingZone ||
-                                                        lp.CarData().SpeedTier + lp.CarData().PowerTier +
-                                                                lp.CarData().CapacityTier +
-                                                                lp.CarData().CostsPerUnitTier ==
-                                                            0)) {
+            Coins() >= std::max(1, _cheapestUpgrade) && UpgradeWorthIt(_cheapestUpgrade)) {
             start(EGoal::Upgrades);
             return;
         }
@@ -776,6 +813,35 @@ void Autopilot::DriveTo(const Vec3& target, float radius) {
     }
 }
 
+Vec2 Autopilot::DoorOf(const Vec3& centre) {
+    const auto key = std::make_pair(std::lround(centre.x * 10), std::lround(centre.z * 10));
+    if (auto it = _doors.find(key); it != _doors.end()) return it->second;
+    // Look round from the middle: the side with the most free room is the way in.
+    auto* physics = _game.GetWorld().FindSystem<engine::PhysicsWorld>();
+    Vec2 best{0, -1};
+    float bestFree = -1;
+    const game::DrillCarCharacter* car = Car();
+    for (int i = 0; i < 16; ++i) {
+        const float a = float(i) * 3.14159265f / 8.0f;
+        const Vec2 dir{std::sin(a), -std::cos(a)};
+        float free = kPorch + 1;
+        if (physics)
+            for (float h : {0.4f, 1.0f}) {
+                auto hit = physics->Raycast({centre.x, h, centre.z}, {dir.x, 0, dir.y}, kPorch + 1,
+                                            engine::kAllLayers, false);
+                if (hit && hit->collider && car && hit->collider->GetNode().GetComponentInParent<game::DrillCarCharacter>() == car)
+                    hit.reset();
+                if (hit) free = std::min(free, hit->distance);
+            }
+        if (free > bestFree + 0.01f) {
+            bestFree = free;
+            best = dir;
+        }
+    }
+    _doors[key] = best;
+    return best;
+}
+
 void Autopilot::StepBoard() {
     game::LevelController* level = Level();
     engine::Node* figure = level ? level->StickmanPlayer() : nullptr;
@@ -863,6 +929,20 @@ void Autopilot::Act() {
     }
     const Vec3 target = TriggerPoint(building->GetNode());
     const float radius = _goal == EGoal::Pier ? 0.6f : 0.5f;
+    // Walled buildings are entered by their open side: first to a point in
+    // front of it, then in.
+    const Vec2 door = DoorOf(target);
+    const Vec2 carAt = Flat(Car()->GetNode().Position());
+    const Vec2 fromCentre = carAt - Flat(target);
+    const float away = std::hypot(fromCentre.x, fromCentre.y);
+    const bool inFront = away < 1.2f || fromCentre.x * door.x + fromCentre.y * door.y > 0.8f * away;
+    if (!inFront && !_throughDoor) {
+        const Vec3 porch{target.x + door.x * kPorch, target.y, target.z + door.y * kPorch};
+        DriveTo(porch, 0.8f);
+        if (Reached(porch, 0.9f)) _throughDoor = true;
+        return;
+    }
+    _throughDoor = _throughDoor || inFront;
     DriveTo(target, radius);
     if (_arrivedAt < 0 && Reached(target, radius + 0.3f)) {
         _arrivedAt = now;

@@ -17,6 +17,7 @@
 // No progress for `stuckMinutes` simulated minutes ends the run as failed,
 // naming the last state and the car's position.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ private:
     void StepBoard();
     engine::Vec3 NextWaypoint(const engine::Vec3& from, const engine::Vec3& to) const;
     bool Underground() const;
+    engine::Vec2 DoorOf(const engine::Vec3& centre);
+    int WaitingZonePrice() const;
+    bool UpgradeWorthIt(int price) const;
     void Tap(const engine::Button& button);
     uint64_t ProgressFingerprint() const;
 
@@ -151,6 +155,8 @@ private:
     engine::Vec2 _unstickDir{0, 0};
     int _unstickTurn = 0;
     int _stuckChecks = 0;
+    bool _throughDoor = false;
+    std::map<std::pair<long, long>, engine::Vec2> _doors;
     mutable bool _runUp = false; // on the cutting: down to its foot first, then up
 
     // DRILL_AUTOPILOT_TRACE=S: a line with the state every S simulated seconds.

@@ -127,8 +127,11 @@ void SaveDataModel::Load(BaseSave& save) {
                 }
             }
             if (backupLooksEmpty) {
-                save.ResetToConstructed();
-                LoadSaveFile(save, file, looksEmpty);
+                // Back to the file alone (its repairs were logged the first time).
+                if (hasBackup) {
+                    save.ResetToConstructed();
+                    LoadSaveFile(save, file, looksEmpty, false);
+                }
                 save._writtenText = save.SerializeData();
                 engine::Log::Warning("Save file " + file.string() +
                                      " holds no progress; continuing from it as it is (no better previous copy)");
@@ -181,7 +184,7 @@ void SaveDataModel::CreateNewSaveFile(BaseSave& save) {
     save.Save(); // makes the folder; a failure is logged and retried at the next write
 }
 
-void SaveDataModel::LoadSaveFile(BaseSave& save, const fs::path& file, bool& looksEmpty) {
+void SaveDataModel::LoadSaveFile(BaseSave& save, const fs::path& file, bool& looksEmpty, bool logRepairs) {
     engine::IFileSystem& files = _writer.FileSystem();
     switch (files.Kind(file)) {
     case EFileKind::File: break;
@@ -206,7 +209,8 @@ void SaveDataModel::LoadSaveFile(BaseSave& save, const fs::path& file, bool& loo
     save.ReadData(reader);
     looksEmpty = save.LooksEmpty(reader);
     save.ValidateDataAfterLoad();
-    for (const std::string& repair : reader.Repairs()) engine::Log::Warning(file.string() + ": " + repair);
+    if (logRepairs)
+        for (const std::string& repair : reader.Repairs()) engine::Log::Warning(file.string() + ": " + repair);
 }
 
 std::optional<fs::path> SaveDataModel::KeepAside(const fs::path& file, std::string& error) const {

@@ -90,7 +90,7 @@ private:
     void CreateNewSaveFile(BaseSave& save);
     // Reads and merges one file; throws SaveFormatError, SaveReadError. Sets
     // `looksEmpty`; logs the reader's repairs when the whole file was read.
-    void LoadSaveFile(BaseSave& save, const std::filesystem::path& file, bool& looksEmpty);
+    void LoadSaveFile(BaseSave& save, const std::filesystem::path& file, bool& looksEmpty, bool logRepairs = true);
     // Renames a damaged file out of the way; nullopt (with `error`) when the rename failed.
     std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, std::string& error) const;
     // Log text for a file kept aside or left where it was.

@@ -36,6 +36,8 @@ public:
     void Int(int32_t v) { Separate(); _out += std::to_string(v); }
     void Bool(bool v) { Separate(); _out += v ? "true" : "false"; }
     void String(std::string_view v) { Separate(); WriteString(v); }
+    // A value already written as compact JSON (kept from a file as it was).
+    void Raw(std::string_view json) { Separate(); _out += json; }
 
 private:
     void Separate() {

@@ -32,6 +32,7 @@ void UserSaveModel::ResetToConstructed() {
     currencies = {};
     unlockedSkins.clear();
     activeSkinName.clear();
+    laterCurrencies.clear();
 }
 
 int32_t UserSaveModel::GetCurrencyAmount(ECurrencyType type) const {
@@ -90,6 +91,10 @@ std::string UserSaveModel::SerializeData() const {
         w.Int(data.amount);
         w.EndObject();
     }
+    for (auto& [name, json] : laterCurrencies) {
+        w.Key(name);
+        w.Raw(json);
+    }
     w.EndObject();
     w.Key("US");
     w.BeginArray();
@@ -126,8 +131,14 @@ void UserSaveModel::ReadData(SaveJsonReader& r) {
         r.Members(cur, [&](const std::string& key, const SaveJsonReader::Json& value) {
             ECurrencyType type;
             if (!ParseCurrencyName(key, type)) {
-                // A newer version's currency: the rest of the wallet still counts.
-                r.Repair("unknown currency, skipped");
+                // A newer version's currency: the rest of the wallet still counts,
+                // and the entry goes back into the file as it came.
+                r.Repair("unknown currency, kept as it is and not used");
+                std::string json = value.dump(-1, ' ', false, SaveJsonReader::Json::error_handler_t::replace);
+                auto same = std::find_if(laterCurrencies.begin(), laterCurrencies.end(),
+                                         [&](const auto& entry) { return entry.first == key; });
+                if (same != laterCurrencies.end()) same->second = std::move(json);
+                else laterCurrencies.emplace_back(key, std::move(json));
                 return;
             }
             r.RequireObject(value);

@@ -1,6 +1,10 @@
 #pragma once
 // The user document, Saves/UserSaveModel.dgs: the wallet and the player skins,
 // shared by all islands. First start: 0 coins, 20 gems, no skin.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/save/BaseSave.h"
 #include "game/save/IUserSaveModel.h"
 
@@ -42,6 +46,9 @@ private:
     CurrencyDictionary currencies;             // "CUR", keyed by currency name
     std::vector<SkinUnlockData> unlockedSkins; // "US", in purchase order
     std::string activeSkinName;                // "ASN"; "" = none
+    // Currencies a newer version wrote, as name and compact JSON: kept and
+    // written back as they were, so going back a version costs nothing.
+    std::vector<std::pair<std::string, std::string>> laterCurrencies;
 };
 
 } // namespace game

@@ -85,6 +85,10 @@ void UIManager::OnTemplateLoaded(EWindowType type, std::shared_ptr<IBaseWindowDa
         return;
     }
     showedWindows[type] = window;
+    // The loading cover stays over everything until it has gone: the game's
+    // HUD, opened while it still says it is done, must not show through it.
+    if (type != EWindowType::Loading)
+        if (BaseWindow* cover = FindWindow(EWindowType::Loading)) cover->GetNode().SetAsLastSibling();
     window->Show(std::move(data));
     if (type != EWindowType::Loading) engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kWindowOpen);
 }

@@ -482,8 +482,9 @@ def cameras():
                               rotation_damping=0.3)]),
         # The upgrades building's site, east of the cutting.
         node("UpgradesCamera", [3.5, 5.5, 4.0], [28.4, 32.7, 0], components=[vcam(fov=50)]),
-        # The opening shot: straight down the shaft from above its south rim.
-        node("HoleCamera", [0, 10.5, -7.5], [55, 0, 0], components=[vcam(fov=52)]),
+        # The opening shot: down into the shaft from behind the car, which
+        # stands whole at the bottom of the picture, the dig filling the middle.
+        node("HoleCamera", [0, 10, -13], [42.5, 0, 0], components=[vcam(fov=52)]),
     ])
 
 

@@ -38,6 +38,7 @@
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/input/IInputController.h"
+#include "tests/e2e/ShotWatch.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/world/Platform.h"
@@ -272,6 +273,10 @@ TEST_F(TestIslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     tiers.SpeedTier = 6;
     tiers.PowerTier = 6;
     car->UpdateCarProgression(tiers);
+    // The picture follows the car down the pit and up the cutting: the
+    // underground shot takes over and hands back by blending, never cutting.
+    auto& watch = boot->GetWorld().AddSystem(std::make_unique<ShotWatch>(), 1000);
+    watch.car = [this] { return car; };
     app->Step(5);
     auto onIsland = [&] {
         const engine::Vec3 p = CarPosition();
@@ -350,6 +355,9 @@ TEST_F(TestIslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     const engine::Vec3 p = CarPosition();
     EXPECT_TRUE(std::abs(p.x) < 3 && std::abs(p.z) < 3.6f) << "the car left the pit: " << p.x << " " << p.z;
     EXPECT_EQ(respawn ? respawn->Respawns() : -1, 0);
+    EXPECT_EQ(watch.framesOutOfView, 0) << watch.firstOutOfView;
+    EXPECT_LT(watch.longestStep, 2.0f) << watch.longestStepAt;
+    EXPECT_LT(watch.widestTurn, 10.0f) << watch.widestTurnAt;
 }
 
 // Closing the game (window, SIGTERM, SIGINT all end in the boot's destructor)

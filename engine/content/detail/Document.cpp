@@ -41,7 +41,10 @@ public:
             if (f.array) {
                 // The innermost array's element being parsed has not started yet.
                 const long index = i + 1 == _frames.size() ? f.index + 1 : f.index;
-                p += "[" + std::to_string(index) + "]";
+                // Appended piece by piece: GCC 12 misreads the chained temporaries as overlapping copies.
+                p += '[';
+                p += std::to_string(index);
+                p += ']';
             } else if (!f.key.empty()) {
                 if (!p.empty()) p += '.';
                 p += f.key;

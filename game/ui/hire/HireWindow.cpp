@@ -105,15 +105,31 @@ void HireWindow::UpdateContent() {
     if (!_gameConfig) return;
     // Copied: a purchase below changes the save, and the table must not move under the loop.
     const std::vector<BotTierData> table = _gameConfig->BotsTierData();
+    bool added = false;
     for (size_t i = 0; i < table.size(); ++i) {
         const BotTierData& entry = table[i];
         const bool setFreeBuy = i == 0 && LevelIdx() == 0;
         HireButtonWidget* widget = FindWidget(entry.botName);
-        if (!widget && IsWidgetConditionsMet(entry)) widget = AddButtonWidget(entry, setFreeBuy, setFreeBuy);
+        if (!widget && IsWidgetConditionsMet(entry)) {
+            widget = AddButtonWidget(entry, setFreeBuy, setFreeBuy);
+            added = added || widget;
+        }
         if (!widget) continue;
         widget->MarkAsDirty();
         SetupWidget(entry, *widget, setFreeBuy, setFreeBuy);
     }
+    if (added) KeepCardsInTableOrder(table);
+}
+
+// A card offered while the window is open (Rex, once Gabe works here) takes
+// its place in the table's order in the list instead of landing under the
+// master's card; _widgets keeps the order the cards were made in.
+void HireWindow::KeepCardsInTableOrder(const std::vector<BotTierData>& table) {
+    engine::Node* parent = _contentRect ? _contentRect->GetNode().Parent() : nullptr;
+    if (!parent) return;
+    for (const BotTierData& entry : table)
+        if (HireButtonWidget* card = FindWidget(entry.botName)) card->GetNode().SetAsLastSibling();
+    if (auto* layout = parent->GetComponent<engine::LayoutGroup>()) layout->Rebuild();
 }
 
 HireButtonWidget* HireWindow::AddButtonWidget(const BotTierData& data, bool setFreeBuy, bool isTutor) {

@@ -63,6 +63,7 @@ private:
     HireButtonWidget* AddButtonWidget(const BotTierData& data, bool setFreeBuy, bool isTutor);
     void SetupWidget(const BotTierData& data, HireButtonWidget& widget, bool setFreeBuy, bool isTutor);
     void PurchaseOrUpgradeBot(const BotTierData& data, int32_t price);
+    void KeepCardsInTableOrder(const std::vector<BotTierData>& table);
     int32_t LevelIdx() const;
     int32_t Coins() const;
 

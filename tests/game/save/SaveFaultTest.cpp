@@ -2,6 +2,8 @@
 // or in play, files that read as empty, names and values from other versions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "game/save/PendingSaveWrites.h"
 #include "game/save/ProgressionSaveModel.h"
@@ -238,12 +240,17 @@ TEST(SaveFaults, EmptyFileWithNothingBetterIsUsedWithAWarning) {
         SCOPED_TRACE(copy ? copy : "(no copy)");
         test::TempFolder tmp;
         auto file = tmp.Saves() / "UserSaveModel.dgs";
-        WriteText(file, R"({"CUR":{"Gem":{"CT":1,"A":3}}})");
+        WriteText(file, R"({"CUR":{"Gem":{"CT":0,"A":3}}})"); // and one value to repair
         if (copy) WriteText(SaveFileWriter::BackupPath(file), copy);
         engine::LogCapture log;
         Store s = Open(tmp.Path());
         EXPECT_EQ(s.user->GetCurrencyAmount(ECurrencyType::Gem), 3);
         EXPECT_TRUE(log.Contains("holds no progress", ELogLevel::Warning));
+        const auto& lines = log.Messages();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& m) { return m.find("CUR.Gem.CT: 0 does not match") != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(lines);
         EXPECT_EQ(log.Count(ELogLevel::Error), 0);
         EXPECT_TRUE(FilesStartingWith(tmp.Saves(), "UserSaveModel.dgs.corrupt-").empty());
     }
@@ -262,10 +269,15 @@ TEST(SaveFaults, NamesFromANewerVersionAreSkippedAndTheRestIsRead) {
     EXPECT_EQ(s.user->GetActiveSkinName(), "Cowboy");
     EXPECT_EQ(s.progression->Level(0)->LayerIdx(), 6);
     EXPECT_TRUE(s.progression->Level(0)->IsRewardEarned(ELevelProgressionReward::Coins));
-    EXPECT_TRUE(log.Contains("CUR.Ruby: unknown currency, skipped", ELogLevel::Warning));
+    EXPECT_TRUE(log.Contains("CUR.Ruby: unknown currency, kept as it is and not used", ELogLevel::Warning));
     EXPECT_TRUE(log.Contains("LPSD[0].ProgressionRewards.Diamonds: unknown reward, skipped", ELogLevel::Warning));
     EXPECT_EQ(log.Count(ELogLevel::Error), 0);
     EXPECT_TRUE(FilesStartingWith(tmp.Saves(), "UserSaveModel.dgs.corrupt-").empty());
+    // The newer currency goes back into the file, so the newer version finds it again.
+    s.user->AddCurrency(ECurrencyType::Coin, 1, true);
+    EXPECT_NE(ReadText(tmp.Saves() / "UserSaveModel.dgs").find(R"("Gem":{"CT":1,"A":4},"Ruby":{"CT":5,"A":9}})"),
+              std::string::npos)
+        << ReadText(tmp.Saves() / "UserSaveModel.dgs");
 }
 
 TEST(SaveFaults, RepairedValuesAreLoggedWithFileAndPath) {

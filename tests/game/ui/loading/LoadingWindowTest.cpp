@@ -35,6 +35,8 @@ protected:
             "components": [ { "type": "LoadingWindow", "loadingLabel": "Label", "loadingTexts": ["A", "B", "C"],
                               "loadingChangeDuration": 0.25, "loadedText": "DONE", "loadedFinishDuration": 0.5 } ],
             "children": [ { "name": "Label", "components": [ { "type": "Text" } ] } ] } })");
+        catalogue.AddText("example-window", R"({ "type": "Prefab", "root": {
+            "name": "ExampleWindow", "components": [ { "type": "ExampleWindow" } ] } })");
         container.AttachTo(world);
         container.Bind<engine::AssetCatalogue>().FromInstance(&catalogue);
         UiModuleInstaller installer;
@@ -109,6 +111,18 @@ TEST_F(LoadingWindowTest, ReportedLoadedStopsTheCycleAndHidesAfterTheFinishDelay
     world.Advance(0.1f, kFrame);
     EXPECT_FALSE(ui->IsShow(EWindowType::Loading));
     EXPECT_EQ(showedCalls, 1); // OnShowed belongs to the show only
+}
+
+// The game's HUD opens while the cover still says it is done: the cover is
+// drawn over it (a later sibling draws later) until it has gone.
+TEST_F(LoadingWindowTest, StaysOverWindowsOpenedWhileItIsUp) {
+    ShowLoading(false);
+    ui->Show(EWindowType::Example, nullptr);
+    world.Frame(kFrame);
+    BaseWindow* opened = ui->FindWindow(EWindowType::Example);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->GetNode().Parent(), window->GetNode().Parent());
+    EXPECT_GT(window->GetNode().SiblingIndex(), opened->GetNode().SiblingIndex());
 }
 
 TEST_F(LoadingWindowTest, UpdateWithUnchangedFlagChangesNothing) {

@@ -56,8 +56,15 @@ TEST_F(HireWindowTest, TheFirstHelperIsFreeOnTheFirstIslandAndHiringCreatesHimAt
     EXPECT_TRUE(Shown(gabe->_upgradeState));
     EXPECT_FALSE(gabe->_finger->ActiveSelf());
     EXPECT_EQ(gabe->RequiredMoney, Bot("Gabe").upgradeData[1].Price);
-    EXPECT_NE(office->FindWidget("Rex"), nullptr);
+    ASSERT_NE(office->FindWidget("Rex"), nullptr);
     EXPECT_EQ(office->Widgets().size(), gameConfig->BotsTierData().size());
+    // The new card stands in the table's order in the list, above the master's.
+    size_t previous = 0;
+    for (const BotTierData& bot : gameConfig->BotsTierData()) {
+        const size_t at = office->FindWidget(bot.botName)->GetNode().SiblingIndex();
+        EXPECT_GT(at, previous) << bot.botName;
+        previous = at;
+    }
 
     // The first level-up, paid with exactly the coins it costs.
     user_->AddCurrency(ECurrencyType::Coin, Bot("Gabe").upgradeData[1].Price, true);

@@ -5,6 +5,8 @@
 // recorded; windows are opened through the window manager as the game does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -92,6 +95,15 @@ inline std::string UserJson(int coins, int gems, const std::vector<std::string>&
     for (size_t i = 0; i < skins.size(); ++i) s << (i ? "," : "") << R"({"N":")" << skins[i] << R"("})";
     s << R"(],"ASN":")" << worn << R"("})";
     return s.str();
+}
+
+// The size of the pictures written for DRILL_WINDOW_SHOTS: the 1080 x 1920
+// reference, or DRILL_WINDOW_SHOTS_SIZE such as 540x960 (a small phone).
+inline engine::IVec2 ShotSize() {
+    int w = 0, h = 0;
+    const char* size = std::getenv("DRILL_WINDOW_SHOTS_SIZE");
+    if (size && std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64) return {w, h};
+    return {1080, 1920};
 }
 
 class ShopWindowFixture : public ::testing::Test {

@@ -2,7 +2,8 @@
 // through the real window shell and the whole game's boot, compared with the
 // committed pictures (the window's panel only: the scene behind has its own
 // golden test). DRILL_UPDATE_GOLDEN=1 writes new pictures; DRILL_WINDOW_SHOTS=DIR
-// instead writes full frames at the 1080 x 1920 reference size into DIR.
+// instead writes full frames into DIR (at the 1080 x 1920 reference size, or
+// DRILL_WINDOW_SHOTS_SIZE).
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,7 +33,7 @@ protected:
         engine::ApplicationConfig config;
         config.hidden = true;
         config.msaaSamples = 0;
-        if (shots) config.size = {1080, 1920};
+        if (shots) config.size = ShotSize();
         std::string error;
         ASSERT_TRUE(app.Init(config, &error)) << error;
         auto backend = app.CreateRenderBackend(&error);

@@ -3,7 +3,9 @@
 
 #include "ShopWindowFixture.h"
 #include "engine/ui/Slider.h"
+#include "game/level/windows/HireWindowData.h"
 #include "game/level/windows/UpgradeWindowData.h"
+#include "game/ui/hire/HireWindow.h"
 #include "game/ui/upgrade/SkinButtonWidget.h"
 #include "game/ui/upgrade/SkinsWindowPage.h"
 #include "game/ui/upgrade/UpgradeWindow.h"
@@ -161,7 +163,7 @@ TEST_F(UpgradeWindowTest, ASkinBoughtWithTheWholeBalanceTurnsTheOtherButtonsUnaf
     EXPECT_TRUE(tomato->NoMoney());
     EXPECT_TRUE(tomato->priceUnavailable->ActiveSelf());
     EXPECT_FALSE(tomato->actionButton->interactable);
-    // Gem prices keep their gems: Amethyst is still affordable with 0 coins? No: 0 gems either.
+    // Amethyst is priced in gems, and there are none.
     EXPECT_TRUE(paint->FindWidget("Amethyst")->NoMoney());
 
     // An owned skin is put on again with a selection cue.
@@ -221,6 +223,124 @@ TEST_F(UpgradeWindowTest, AFreeOutfitIsObtainedWornAndSaved) {
     EXPECT_EQ(Coins(), 0);
     // Outfits are shared: the cowboy is still for sale, shown unaffordable.
     EXPECT_TRUE(outfits->FindWidget("Cowboy")->NoMoney());
+}
+
+
+// Either page, either currency: a button follows the balance of its own
+// currency while the page is open, one coin short staying unaffordable.
+TEST_F(UpgradeWindowTest, SkinButtonsFollowTheirCurrencyWhileThePageIsOpen) {
+    struct Case {
+        EUpgradeWindowPageType tab;
+        const char* skin;
+        ECurrencyType currency;
+        const char* other; // a skin of the same page priced in the other currency
+    };
+    for (const Case& c : {Case{EUpgradeWindowPageType::Car, "Tomato", ECurrencyType::Coin, "Amethyst"},
+                          Case{EUpgradeWindowPageType::Car, "Amethyst", ECurrencyType::Gem, "Tomato"},
+                          Case{EUpgradeWindowPageType::Player, "Cowboy", ECurrencyType::Coin, "Ninja"},
+                          Case{EUpgradeWindowPageType::Player, "Ninja", ECurrencyType::Gem, "Cowboy"}}) {
+        SCOPED_TRACE(c.skin);
+        Boot(ProgressionJson(0, 0, {IslandSave{}}), UserJson(0, 0));
+        ASSERT_TRUE(OpenShop());
+        BaseSkinsWindowPage* skins = OpenTab(c.tab);
+        ASSERT_NE(skins, nullptr);
+        SkinButtonWidget* button = skins->FindWidget(c.skin);
+        ASSERT_NE(button, nullptr);
+        const int price = button->RequiredMoney();
+        ASSERT_GT(price, 1);
+        EXPECT_EQ(button->priceUnavailableText->text, std::to_string(price));
+        EXPECT_TRUE(button->priceUnavailable->ActiveSelf());
+        EXPECT_FALSE(button->actionButton->interactable);
+
+        user_->AddCurrency(c.currency, price - 1, false);
+        EXPECT_TRUE(button->NoMoney()) << "one short";
+        user_->AddCurrency(c.currency, 1, false);
+        EXPECT_FALSE(button->NoMoney());
+        EXPECT_TRUE(button->priceAvailable->ActiveSelf());
+        EXPECT_FALSE(button->priceUnavailable->ActiveSelf());
+        EXPECT_EQ(button->priceAvailableText->text, std::to_string(price));
+        EXPECT_TRUE(button->actionButton->interactable);
+        EXPECT_TRUE(skins->FindWidget(c.other)->NoMoney()) << "the other currency is still empty";
+
+        // Bought with exactly the balance: nothing left, the button owned and worn.
+        button->actionButton->Click();
+        EXPECT_EQ(user_->GetCurrencyAmount(c.currency), 0);
+        EXPECT_TRUE(button->actionButton->interactable);
+        EXPECT_FALSE(button->priceAvailable->ActiveSelf());
+        EXPECT_TRUE(button->wornMark->ActiveSelf());
+        EXPECT_EQ(rumble.cues, std::vector<std::string>{"medium"});
+        boot.reset();
+    }
+}
+
+// The reset on either page, with a skin on and with none: the skin comes off,
+// the update signal carries the empty skin and the save is written anyway.
+TEST_F(UpgradeWindowTest, TheResetButtonsTakeTheSkinOffAndSaveWithOrWithoutOne) {
+    struct Case {
+        EUpgradeWindowPageType tab;
+        std::string worn;
+    };
+    for (const Case& c : {Case{EUpgradeWindowPageType::Car, "Sunny"}, Case{EUpgradeWindowPageType::Car, ""},
+                          Case{EUpgradeWindowPageType::Player, "Cowboy"}, Case{EUpgradeWindowPageType::Player, ""}}) {
+        const bool car = c.tab == EUpgradeWindowPageType::Car;
+        SCOPED_TRACE(std::string(car ? "car " : "player ") + c.worn);
+        IslandSave island;
+        if (car && !c.worn.empty()) {
+            island.carSkins = {c.worn};
+            island.carSkin = c.worn;
+        }
+        Boot(ProgressionJson(0, 0, {island}),
+             car || c.worn.empty() ? UserJson(0, 0) : UserJson(0, 0, {c.worn}, c.worn));
+        ASSERT_TRUE(OpenShop());
+        BaseSkinsWindowPage* skins = OpenTab(c.tab);
+        ASSERT_NE(skins, nullptr);
+        if (!c.worn.empty()) {
+            EXPECT_TRUE(skins->FindWidget(c.worn)->wornMark->ActiveSelf());
+        }
+
+        std::vector<std::string> applied;
+        struct Probe {
+            std::vector<std::string>* out;
+            void Car(const CarSkinUpdateSignal& s) { out->push_back(s.Data.Name()); }
+            void Player(const PlayerSkinUpdateSignal& s) { out->push_back(s.Data.Name()); }
+        } probe{&applied};
+        auto& bus = boot->GetContainer().Resolve<engine::SignalBus>();
+        bus.Subscribe<CarSkinUpdateSignal>(&probe, &Probe::Car);
+        bus.Subscribe<PlayerSkinUpdateSignal>(&probe, &Probe::Player);
+        const char* file = car ? "ProgressionSaveModel.dgs" : "UserSaveModel.dgs";
+        std::filesystem::remove(dataDir / "Saves" / file);
+        skins->resetButton->Click();
+        bus.TryUnsubscribe<CarSkinUpdateSignal>(&probe, &Probe::Car);
+        bus.TryUnsubscribe<PlayerSkinUpdateSignal>(&probe, &Probe::Player);
+
+        EXPECT_EQ(car ? progression_->GetActiveCarSkinName(0) : user_->GetActiveSkinName(), "");
+        EXPECT_EQ(applied, std::vector<std::string>{""});
+        EXPECT_FALSE(Read(file).empty()) << "written at once";
+        EXPECT_EQ(rumble.cues, std::vector<std::string>{"selection"});
+        if (!c.worn.empty()) {
+            SkinButtonWidget* was = skins->FindWidget(c.worn);
+            EXPECT_FALSE(was->wornMark->ActiveSelf());
+            EXPECT_TRUE(was->actionButton->interactable) << "still owned: put on again for free";
+            EXPECT_FALSE(was->priceAvailable->ActiveSelf());
+        }
+        boot.reset();
+    }
+}
+
+// A window opened without a close action still closes: the empty action is skipped.
+TEST_F(UpgradeWindowTest, ShopsOpenedWithoutACloseActionStillClose) {
+    Boot(ProgressionJson(0, 0, {IslandSave{}}), UserJson(0, 0));
+    auto* shop = Open<UpgradeWindow>(EWindowType::UpgradeWindow, std::make_shared<UpgradeWindowData>(nullptr));
+    ASSERT_NE(shop, nullptr);
+    shop->closeBtn->Click();
+    Frames(30);
+    EXPECT_FALSE(ui->IsShow(EWindowType::UpgradeWindow));
+    auto* office = Open<HireWindow>(EWindowType::HireWindow, std::make_shared<HireWindowData>(nullptr));
+    ASSERT_NE(office, nullptr);
+    office->closeBtn->Click();
+    Frames(30);
+    EXPECT_FALSE(ui->IsShow(EWindowType::HireWindow));
+    EXPECT_EQ(rumble.cues, (std::vector<std::string>{"selection", "selection"}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The windows in the running game on the first island: booted into play as
 // the game starts, each window opened by the level controller the way the
 // buildings, the pier and the factory open them, used, and closed again.
-// DRILL_WINDOW_SHOTS=DIR also writes a 1080 x 1920 picture of each open window.
+// DRILL_WINDOW_SHOTS=DIR also writes a picture of each open window, at the
+// 1080 x 1920 reference or at DRILL_WINDOW_SHOTS_SIZE (for example 540x960).
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,6 +19,8 @@
 #include "game/economy/buildings/UpgradesBuilding.h"
 #include "game/level/LevelController.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/workers/BotCharacter.h"
+#include "game/world/WorldSignals.h"
 #include "game/ui/hire/HireButtonWidget.h"
 #include "game/ui/hire/HireWindow.h"
 #include "game/ui/map/MapIslandWidget.h"
@@ -38,7 +41,7 @@ protected:
         engine::ApplicationConfig config;
         config.hidden = true;
         config.msaaSamples = 0;
-        if (shots) config.size = {1080, 1920};
+        if (shots) config.size = ShotSize();
         std::string error;
         ASSERT_TRUE(app.Init(config, &error)) << error;
         auto backend = app.CreateRenderBackend(&error);
@@ -89,6 +92,13 @@ protected:
         Draw(30);
         EXPECT_FALSE(ui->IsShow(type)) << ToString(type);
     }
+    int BotsNamed(const std::string& name) const {
+        int n = 0;
+        for (engine::Scene* scene : boot->GetWorld().Scenes().LoadedScenes())
+            for (auto& root : scene->Roots())
+                for (BotCharacter* bot : root->GetComponentsInChildren<BotCharacter>(true)) n += bot->Name() == name;
+        return n;
+    }
     ~WindowsInPlay() override { boot.reset(); }
 
     engine::Application app;
@@ -98,9 +108,7 @@ protected:
 };
 
 TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
-    IslandSave island;
-    island.bots = {{"Gabe", 0}};
-    BootIntoPlay(ProgressionJson(0, 1, {island, IslandSave{}}), UserJson(700, 3));
+    BootIntoPlay(ProgressionJson(0, 1, {IslandSave{}, IslandSave{}}), UserJson(700, 3));
 
     // The workshop, as the upgrades building opens it with the car parked at its anchor.
     UpgradesBuilding* building = nullptr;
@@ -130,17 +138,27 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     shop->closeBtn->Click();
     ExpectClosed(EWindowType::UpgradeWindow);
 
-    // The office: Rex is offered (Gabe works here); hiring him makes him at once.
+    // The office: the first helper is free and pointed at; each hire walks out at once.
     level_->EnterHiring();
     auto* office = Shown<HireWindow>(EWindowType::HireWindow, "play-hire-window");
     ASSERT_NE(office, nullptr);
+    HireButtonWidget* gabe = office->FindWidget("Gabe");
+    ASSERT_NE(gabe, nullptr);
+    EXPECT_EQ(gabe->RequiredMoney, 0);
+    EXPECT_TRUE(gabe->_finger->ActiveSelf());
+    EXPECT_EQ(office->FindWidget("Rex"), nullptr);
+    ASSERT_EQ(BotsNamed("Gabe"), 0);
+    gabe->_actionButton->Click();
+    EXPECT_EQ(BotsNamed("Gabe"), 1);
     HireButtonWidget* rex = office->FindWidget("Rex");
     ASSERT_NE(rex, nullptr);
     const int coins = user_->GetCurrencyAmount(ECurrencyType::Coin);
     const int hirePrice = rex->RequiredMoney;
     ASSERT_GE(coins, hirePrice);
+    ASSERT_EQ(BotsNamed("Rex"), 0);
     rex->_actionButton->Click();
     EXPECT_EQ(user_->GetCurrencyAmount(ECurrencyType::Coin), coins - hirePrice);
+    EXPECT_EQ(BotsNamed("Rex"), 1);
     Shown<HireWindow>(EWindowType::HireWindow, "play-hire-window-hired");
     ASSERT_NE(office->GetCurrentConfigByName("Rex"), nullptr);
     office->closeBtn->Click();
@@ -156,6 +174,17 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     EXPECT_EQ(std::to_string(user_->GetCurrencyAmount(ECurrencyType::Coin) - before), shown);
     ExpectClosed(EWindowType::MoneyRewardWindow);
 
+    // The depth reward of the fifth layer, paid as shown on the normal claim.
+    boot->GetContainer().Resolve<engine::SignalBus>().TryFire(PlatformLayerChangedSignal{5});
+    reward = Shown<MoneyRewardWindow>(EWindowType::MoneyRewardWindow, "play-depth-reward-window");
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->titleText->text, "DEPTH 5");
+    const int beforeDepth = user_->GetCurrencyAmount(ECurrencyType::Coin);
+    const std::string shownDepth = reward->rewardText->text;
+    reward->claimButton->Click();
+    EXPECT_EQ(std::to_string(user_->GetCurrencyAmount(ECurrencyType::Coin) - beforeDepth), shownDepth);
+    ExpectClosed(EWindowType::MoneyRewardWindow);
+
     // The map from the pier; closing it leaves the island as it was.
     level_->EnterMap();
     auto* map = Shown<MapWindow>(EWindowType::MapWindow, "play-map-window");
@@ -164,6 +193,15 @@ TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
     map->closeButton->Click();
     ExpectClosed(EWindowType::MapWindow);
     EXPECT_EQ(progression_->CurrentLevelIdx(), 0);
+
+    // Choosing the second island hands it to the level controller: the ship sails.
+    level_->EnterMap();
+    map = Shown<MapWindow>(EWindowType::MapWindow, "play-map-window-again");
+    ASSERT_NE(map, nullptr);
+    map->islandWidgets[1]->Button()->Click();
+    EXPECT_EQ(progression_->CurrentLevelIdx(), 1);
+    ExpectClosed(EWindowType::MapWindow);
+    EXPECT_FALSE(boot->GetContainer().Resolve<GameStateMachine>().StateIs(EGameState::InGame));
 }
 
 } // namespace
