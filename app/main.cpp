@@ -38,19 +38,6 @@ using namespace engine;
 
 namespace {
 
-// The game's haptics go to the window's game controllers.
-class ControllerRumble : public game::IRumbleDevice {
-public:
-    explicit ControllerRumble(Application& app) : _app(app) {}
-    bool Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) override {
-        return _app.RumbleMotors(lowFrequency, highFrequency, int(std::min<uint32_t>(durationMs, 60000)));
-    }
-    void StopRumble() override { _app.StopRumble(); }
-
-private:
-    Application& _app;
-};
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "drillisles: %s\n", message.c_str());
     return 1;
@@ -119,7 +106,6 @@ int main(int argc, char** argv) {
     if (!app.Init(config, &error)) return Fail(error);
     auto backend = app.CreateRenderBackend(&error);
     if (!backend) return Fail("the renderer could not start: " + error);
-    ControllerRumble rumble(app);
 
     RenderSystem* rs = nullptr;
     game::GameBootOptions boot;
@@ -141,7 +127,8 @@ int main(int argc, char** argv) {
                                           AudioSystem::kOrder);
             audio.SetMuted(options->mute);
         }
-        container.Bind<game::IRumbleDevice>().FromInstance(&rumble);
+        // The game's haptics go to the window's game controllers.
+        container.Bind<IRumble>().FromInstance(static_cast<IRumble*>(&app));
     };
     game::GameBoot game(std::move(boot));
     if (!game.Start(&error)) return Fail(error);

@@ -7,6 +7,7 @@
 //       f("tiers", tiers);              // std::vector of anything describable
 //       f("target", target);            // Node* / Component-derived T*: path inside the prefab or scene
 //       f("template", platformTemplate);// AssetRef<Prefab>: another asset, by key
+//       f.Required("trigger", trigger); // reported, naming file and field, when left out
 //   }
 //
 // Records (plain structs) provide `void DescribeFields(FieldVisitor&)` too and
@@ -65,6 +66,20 @@ public:
         Leave();
     }
 
+    // A field the type cannot do its job without (the collider a platform is
+    // drilled through, the hopper items fall into): content that leaves it out
+    // or sets it to null is reported as "file: path.field: ... is required",
+    // and the default is kept, so the build goes on and says what to author.
+    template <class T> void Required(std::string_view name, T& value) {
+        if (!Enter(name)) {
+            if (IsReading()) Missing(name);
+            return;
+        }
+        if (IsReading() && IsNull()) Fail("is required; author it instead of null");
+        else Value(value);
+        Leave();
+    }
+
     // ---- Implemented by each visitor: the value at the current position ----
     virtual void Value(bool& v) = 0;
     virtual void Value(int32_t& v) = 0;
@@ -111,6 +126,10 @@ public:
     virtual bool IsReading() const = 0;
     // Reports a problem at the current position ("file: json path: message").
     virtual void Fail(std::string_view message) = 0;
+    // Reports the required field `name`, absent from the record at the current position.
+    virtual void Missing(std::string_view name) = 0;
+    // Whether the value at the current position is an explicit null.
+    virtual bool IsNull() const = 0;
 
     template <class T> static std::string NumberText(T v) {
         if constexpr (std::is_integral_v<T>) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -258,14 +259,12 @@ void Application::Run(World& world, RenderSystem* renderer, const std::function<
         if (keepGoing && !keepGoing()) break;
 }
 
-void Application::Rumble(float strength, int durationMs) { RumbleMotors(strength, strength, durationMs); }
-
-bool Application::RumbleMotors(float lowFrequency, float highFrequency, int durationMs) {
+bool Application::Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) {
     auto motor = [](float v) { return Uint16((v < 0 ? 0 : (v > 1 ? 1 : v)) * 65535.0f); };
     bool any = false;
     for (SDL_GameController* c : _impl->controllers)
         any |= SDL_GameControllerRumble(c, motor(lowFrequency), motor(highFrequency),
-                                        Uint32(durationMs < 0 ? 0 : durationMs)) == 0;
+                                        Uint32(std::min<uint32_t>(durationMs, 60000))) == 0;
     return any;
 }
 

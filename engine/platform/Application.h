@@ -73,10 +73,9 @@ public:
     void* NativeWindow() const;
     void* NativeGlContext() const;
 
-    void Rumble(float strength, int durationMs) override;
-    // Both motors separately (strengths 0..1); false when no controller can rumble.
-    bool RumbleMotors(float lowFrequency, float highFrequency, int durationMs);
-    void StopRumble();
+    // Every open controller; false when none can rumble.
+    bool Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) override;
+    void StopRumble() override;
     std::string RendererDescription() const { return _rendererDescription; }
 
 private:

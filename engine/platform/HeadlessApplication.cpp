@@ -1,5 +1,6 @@
 #include "engine/platform/HeadlessApplication.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/InputRouter.h"
@@ -26,10 +27,11 @@ void HeadlessApplication::Step(int frames) {
 
 void HeadlessApplication::RunFor(float seconds) { Step(int(std::lround(seconds / _frameTime))); }
 
-void HeadlessApplication::Rumble(float strength, int durationMs) {
+bool HeadlessApplication::Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) {
     ++_rumbles;
-    _lastStrength = strength;
+    _lastStrength = std::max(lowFrequency, highFrequency);
     _lastDuration = durationMs;
+    return true;
 }
 
 } // namespace engine

@@ -29,18 +29,22 @@ public:
     // Steps until `seconds` of frame time have passed (rounded to whole frames).
     void RunFor(float seconds);
 
-    void Rumble(float strength, int durationMs) override;
+    bool Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) override;
+    void StopRumble() override { ++_stops; }
     int RumbleCount() const { return _rumbles; }
+    int StopCount() const { return _stops; }
+    // The stronger motor of the last call.
     float LastRumbleStrength() const { return _lastStrength; }
-    int LastRumbleDurationMs() const { return _lastDuration; }
+    uint32_t LastRumbleDurationMs() const { return _lastDuration; }
 
 private:
     World& _world;
     InputState _input;
     float _frameTime;
     int _rumbles = 0;
+    int _stops = 0;
     float _lastStrength = 0;
-    int _lastDuration = 0;
+    uint32_t _lastDuration = 0;
 };
 
 } // namespace engine

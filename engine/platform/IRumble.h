@@ -1,13 +1,18 @@
 #pragma once
-// Vibration. On desktop the game controller rumbles, if there is one; headless
-// and without a controller nothing happens.
+// Vibration, the one interface for it. On desktop the window's game controllers
+// rumble, if there are any; headless runs record the calls; with no device at
+// all the game's haptics service does nothing.
+#include <cstdint>
+
 namespace engine {
 
 class IRumble {
 public:
     virtual ~IRumble() = default;
-    // strength 0..1 for durationMs milliseconds; a new call replaces a running one.
-    virtual void Rumble(float strength, int durationMs) = 0;
+    // Strengths 0..1 for the low- and high-frequency motors, for durationMs
+    // milliseconds; a new call replaces a running one. False when nothing rumbled.
+    virtual bool Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) = 0;
+    virtual void StopRumble() = 0;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/FindFromBothEnds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
@@ -121,7 +122,11 @@ std::unique_ptr<Node> Node::Detach() {
 
 void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent == _parent && (parent || _scene)) return;
-    if (parent && (parent == this || parent->IsDescendantOf(this))) return;
+    // Moving a node under itself would cut the subtree out of the scene and leak it.
+    if (parent && !DRILL_CHECK(parent != this && !parent->IsDescendantOf(this),
+                               "cannot move node '" + _name + "' under '" + parent->Name() +
+                                   "', which is the node itself or lies inside it; move the inner node out first"))
+        return;
     // Between two parents with the same frame (pools and containers at the
     // origin) the world pose is kept by keeping the local one, exactly.
     const Mat4& fromFrame = _parent ? _parent->WorldMatrix() : kIdentityFrame;

@@ -18,7 +18,7 @@ void ObjectPoolInstaller::InstallBindings(engine::Container& container) const {
 
 void VibrationInstaller::InstallBindings(engine::Container& container) const {
     container.Bind<IVibrationManager>()
-        .FromMethod([](engine::Resolver& r) { return std::make_unique<VibrationManager>(r.TryResolve<IRumbleDevice>()); })
+        .FromMethod([](engine::Resolver& r) { return std::make_unique<VibrationManager>(r.TryResolve<engine::IRumble>()); })
         .AsSingle();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Binds IVibrationManager to one VibrationManager. The rumble device, when the
-// platform offers one, is taken from the container (IRumbleDevice).
+// platform offers one, is taken from the container (engine::IRumble).
 #include "game/common/BaseInstaller.h"
 
 namespace engine {

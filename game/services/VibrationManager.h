@@ -3,18 +3,10 @@
 // none attached (headless runs, no controller) every call does nothing.
 #include <cstdint>
 
+#include "engine/platform/IRumble.h"
 #include "game/services/IVibrationManager.h"
 
 namespace game {
-
-// What the platform layer offers: rumble both motors for a while, or stop.
-class IRumbleDevice {
-public:
-    virtual ~IRumbleDevice() = default;
-    // Strengths 0..1 for the low- and high-frequency motors.
-    virtual bool Rumble(float lowFrequency, float highFrequency, uint32_t durationMs) = 0;
-    virtual void StopRumble() = 0;
-};
 
 struct VibrationPreset {
     float lowFrequency;
@@ -34,8 +26,8 @@ public:
     static constexpr VibrationPreset kHeavy{0.9f, 1.0f, 90};
 
     VibrationManager() = default;
-    explicit VibrationManager(IRumbleDevice* device) : _device(device) {}
-    void SetDevice(IRumbleDevice* device) { _device = device; }
+    explicit VibrationManager(engine::IRumble* device) : _device(device) {}
+    void SetDevice(engine::IRumble* device) { _device = device; }
 
     void LightVibrate() override { Play(kLight); }
     void MediumVibrate() override { Play(kMedium); }
@@ -46,7 +38,7 @@ public:
 
 private:
     void Play(const VibrationPreset& preset);
-    IRumbleDevice* _device = nullptr; // not owned
+    engine::IRumble* _device = nullptr; // not owned
 };
 
 } // namespace game

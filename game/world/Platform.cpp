@@ -61,9 +61,9 @@ void Platform::Inject(engine::Resolver& r) {
 void Platform::DescribeFields(engine::FieldVisitor& f) {
     f("size", size);
     f("dustFX", dustFX);
-    f("solidCubeMeshRenderer", solidCubeMeshRenderer);
+    f.Required("solidCubeMeshRenderer", solidCubeMeshRenderer);
     f("fracturedObjects", _fracturedObjects);
-    f("triggerCollider", triggerCollider);
+    f.Required("triggerCollider", triggerCollider);
     f("landCollider", landCollider);
     f("disableTriggerTime", disableTriggerTime);
 }

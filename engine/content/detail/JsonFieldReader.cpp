@@ -89,6 +89,12 @@ void JsonFieldReader::Fail(std::string_view message) {
     if (_ctx.errors) _ctx.errors->push_back(Location() + ": " + std::string(message));
 }
 
+void JsonFieldReader::Missing(std::string_view name) {
+    if (!_ctx.errors) return;
+    std::string at = _path.empty() ? std::string(name) : _path + "." + std::string(name);
+    _ctx.errors->push_back(_ctx.file + ": " + at + ": is required but missing; author it");
+}
+
 // ---- Structure ----------------------------------------------------------------
 
 bool JsonFieldReader::Enter(std::string_view name) {

@@ -84,6 +84,8 @@ public:
     void EndRecord() override;
     bool IsReading() const override { return true; }
     void Fail(std::string_view message) override;
+    void Missing(std::string_view name) override;
+    bool IsNull() const override { return Current().is_null(); }
 
     std::string Location() const { return _ctx.file + ": " + (_path.empty() ? std::string("(top)") : _path); }
 

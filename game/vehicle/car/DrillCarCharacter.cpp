@@ -43,36 +43,23 @@ void DrillCarCharacter::DescribeFields(engine::FieldVisitor& f) {
     f("overlapSize", overlapSize);
     f("overlapOffset", overlapOffset);
     f("seatTrigger", seatTrigger);
-    f("seatPosition", seatPosition);
+    f.Required("seatPosition", seatPosition);
     f("cameraFollow", cameraFollow);
     f("trunk", trunk);
-    f("trunkTrunk3DGrid", trunkTrunk3DGrid);
+    f.Required("trunkTrunk3DGrid", trunkTrunk3DGrid);
     f("downPosition", downPosition);
     f("velocityStopDuration", velocityStopDuration);
     f("accelerationRate", accelerationRate);
     f("corpusRoot", corpusRoot);
     f("guideArrow", guideArrow);
-    f("boerComponents", boerComponents);
-    f("wheelsData", wheelsData);
+    f.Required("boerComponents", boerComponents);
+    f.Required("wheelsData", wheelsData);
     f("bodyMaterial", _bodyMaterial);
     f("trunkFullFXObjects", trunkFullFXObjects);
-    f("carInventory", _carInventory);
-}
-
-void DrillCarCharacter::ReportMissingFields() const {
-    auto check = [this](const void* value, const char* field) {
-        if (!value) engine::Log::Error(std::string("DrillCarCharacter: '") + field + "' is not set on " + GetNode().Path());
-    };
-    check(rb, "rb");
-    check(_carInventory, "carInventory");
-    check(trunkTrunk3DGrid, "trunkTrunk3DGrid");
-    check(seatPosition, "seatPosition");
-    if (boerComponents.empty()) check(nullptr, "boerComponents");
-    if (wheelsData.empty()) check(nullptr, "wheelsData");
+    f.Required("carInventory", _carInventory);
 }
 
 void DrillCarCharacter::VirtualAwake() {
-    ReportMissingFields();
     if (cameraFollow) _bumperFollowPos = cameraFollow->LocalPosition();
 
     _movementComponentData.InputController = inputController;

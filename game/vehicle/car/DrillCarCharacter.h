@@ -135,7 +135,6 @@ private:
     void ProcessCarSkinUpdate(const CarSkinUpdateSignal& signal);
     void UpdateTrunkFullEffects();
     void UpdateCameraFollow();
-    void ReportMissingFields() const;
     void ForgetPlatforms();
 
     engine::ScopedConnection _layerChanged;

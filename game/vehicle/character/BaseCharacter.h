@@ -32,7 +32,7 @@ public:
 
     void Inject(engine::Resolver& r) override { signalBus = r.TryResolve<engine::SignalBus>(); }
     void DescribeFields(engine::FieldVisitor& f) override {
-        f("rb", rb);
+        f.Required("rb", rb);
         f("baseSpeed", baseSpeed);
         f("baseRotationSpeed", baseRotationSpeed);
         f("baseAnimationComponent", baseAnimationComponent);

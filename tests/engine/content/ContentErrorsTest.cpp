@@ -46,6 +46,12 @@ const BadContent kCases[] = {
     {"ComponentRefToWrongComponent",
      R"({ "type": "Prefab", "root": { "components": [ { "type": "Car", "frontWheel": "." } ] } })",
      "bad.json: root.components[0].frontWheel: no Wheel component on node '.'"},
+    {"RequiredReferenceLeftOut",
+     R"({ "type": "Prefab", "root": { "components": [ { "type": "Wheel" }, { "type": "Trailer", "wheel": "." } ] } })",
+     "bad.json: root.components[1].towBar: is required but missing"},
+    {"RequiredReferenceSetToNull",
+     R"({ "type": "Prefab", "root": { "components": [ { "type": "Trailer", "towBar": ".", "wheel": null } ] } })",
+     "bad.json: root.components[0].wheel: is required; author it instead of null"},
     {"MissingNestedPrefab", R"({ "type": "Prefab", "root": { "children": [ { "prefab": "ghost" } ] } })",
      "bad.json: root.children[0].prefab: no asset with key 'ghost'"},
     {"PrefabContainingItself", R"({ "type": "Prefab", "root": { "children": [ { "prefab": "bad" } ] } })",
@@ -118,6 +124,22 @@ TEST(ContentErrorsMisc, PrefabProblemsAreLoggedOnceNotPerCopy) {
     const Prefab& p = catalogue.Get<Prefab>("car");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(p.Build());
     EXPECT_EQ(log.Count(ELogLevel::Error), 1);
+}
+
+TEST(ContentErrorsMisc, RequiredFieldsThatAreAuthoredBuildSilently) {
+    ComponentRegistry registry;
+    Register(registry);
+    AssetCatalogue catalogue(registry);
+    catalogue.AddText("trailer", R"({ "type": "Prefab", "root": { "components": [ { "type": "Trailer",
+        "towBar": "Bar", "wheel": "Bar" } ], "children": [ { "name": "Bar", "components": [ { "type": "Wheel" } ] } ] } })");
+    LogCapture log;
+    auto root = catalogue.Get<Prefab>("trailer").Build();
+    ASSERT_TRUE(root);
+    auto* trailer = root->GetComponent<Trailer>();
+    ASSERT_TRUE(trailer);
+    EXPECT_EQ(trailer->towBar, root->Find("Bar"));
+    EXPECT_NE(trailer->wheel, nullptr);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 namespace {

@@ -66,10 +66,23 @@ struct Car : engine::Component {
     void Awake() override { awakeSawWheel = frontWheel != nullptr && frontWheel->radius > 0; }
 };
 
+// Cannot tow without its bar and its wheel: both required.
+struct Trailer : engine::Component {
+    engine::Node* towBar = nullptr;
+    Wheel* wheel = nullptr;
+    float load = 0;
+    void DescribeFields(engine::FieldVisitor& f) override {
+        f.Required("towBar", towBar);
+        f.Required("wheel", wheel);
+        f("load", load);
+    }
+};
+
 inline void Register(engine::ComponentRegistry& r) {
     engine::RegisterContentTypes(r);
     r.Register<Wheel>("Wheel");
     r.Register<Car>("Car");
+    r.Register<Trailer>("Trailer");
     r.RegisterAsset<Palette>("Palette");
 }
 

@@ -27,8 +27,10 @@ TEST(HeadlessApplication, RumbleIsRecordedNotPlayed) {
     World world;
     HeadlessApplication app(world);
     IRumble& rumble = app;
-    rumble.Rumble(0.5f, 40);
+    rumble.Rumble(0.5f, 0.5f, 40);
+    rumble.StopRumble();
     EXPECT_EQ(app.RumbleCount(), 1);
+    EXPECT_EQ(app.StopCount(), 1);
     EXPECT_FLOAT_EQ(app.LastRumbleStrength(), 0.5f);
-    EXPECT_EQ(app.LastRumbleDurationMs(), 40);
+    EXPECT_EQ(app.LastRumbleDurationMs(), 40u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -44,6 +45,36 @@ TEST(Node, ReparentKeepsWorldPoseOrLocalPose) {
     ExpectNear(b->Position(), {-4, 1, 1});
     EXPECT_EQ(b->Parent(), nullptr);
     EXPECT_EQ(scene.Roots().back().get(), b);
+}
+
+TEST(Node, ACycleIsRefusedWithAnErrorAndTheTreeKept) {
+    World world;
+    Scene& scene = world.Scenes().CreateScene("s");
+    Node* a = scene.CreateRoot("a");
+    Node* b = a->CreateChild("b");
+    Node* c = b->CreateChild("c");
+    struct Case {
+        Node* moved;
+        Node* under;
+    } cases[] = {{a, a}, {a, b}, {a, c}, {b, c}};
+    for (const Case& k : cases) {
+        LogCapture log;
+        k.moved->SetParent(k.under, true);
+        EXPECT_TRUE(log.Contains("cannot move node '" + k.moved->Name() + "' under '" + k.under->Name() + "'",
+                                 ELogLevel::Error))
+            << k.moved->Name() << " under " << k.under->Name();
+        EXPECT_TRUE(log.Contains("engine/scene/Node.cpp:")) << "the message says where it was refused";
+        EXPECT_EQ(a->Parent(), nullptr);
+        EXPECT_EQ(b->Parent(), a);
+        EXPECT_EQ(c->Parent(), b);
+        ASSERT_EQ(scene.Roots().size(), 1u);
+        EXPECT_EQ(scene.Roots().front().get(), a);
+    }
+    // A legal move still goes through, silently.
+    LogCapture log;
+    c->SetParent(a, true);
+    EXPECT_EQ(c->Parent(), a);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(Node, FindSiblingOrderAndLookAt) {

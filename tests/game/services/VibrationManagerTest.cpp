@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-struct RecordingRumble : IRumbleDevice {
+struct RecordingRumble : engine::IRumble {
     std::vector<VibrationPreset> played;
     int stops = 0;
     bool Rumble(float low, float high, uint32_t ms) override {

@@ -37,7 +37,7 @@
 namespace game::test {
 
 // Rumbles named by their preset (the durations tell them apart).
-struct RecordingRumble : IRumbleDevice {
+struct RecordingRumble : engine::IRumble {
     std::vector<std::string> cues;
     bool Rumble(float, float, uint32_t durationMs) override {
         const char* name = durationMs == VibrationManager::kSelection.durationMs ? "selection"
@@ -132,7 +132,7 @@ protected:
         options.registerTypes = RegisterGameTypes;
         options.beforeInstall = [this](engine::World& world, engine::Container& container) {
             engine::UiSystem::Install(world);
-            container.Bind<IRumbleDevice>().FromInstance(&rumble);
+            container.Bind<engine::IRumble>().FromInstance(&rumble);
         };
         boot = std::make_unique<GameBoot>(std::move(options));
         std::string error;

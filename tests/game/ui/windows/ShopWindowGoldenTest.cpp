@@ -49,7 +49,7 @@ protected:
             rs = &world.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)), engine::system_order::Renderer);
             rs->SetViewportSize(app.DrawableSize());
             engine::UiSystem::Install(world).SetScreen(engine::Vec2(app.DrawableSize()));
-            container.Bind<IRumbleDevice>().FromInstance(&rumble);
+            container.Bind<engine::IRumble>().FromInstance(&rumble);
         };
         boot = std::make_unique<GameBoot>(std::move(options));
         ASSERT_TRUE(boot->Start(&error)) << error;
