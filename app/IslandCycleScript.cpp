@@ -11,7 +11,13 @@
 #include "game/core/GameBoot.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/states/GameStateMachine.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/IUIManager.h"
 #include "game/level/LevelController.h"
+#include "game/ui/reward/MoneyRewardWindow.h"
 #include "game/level/LevelData.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
@@ -52,6 +58,7 @@ constexpr double kClimbWaypointLimit = 8;
 constexpr double kUnloadLimit = 15;
 constexpr double kSettleAfterLastCoin = 3;
 constexpr double kOpeningShot = 3.5;      // the hole shot keeps input off 3.25 s
+constexpr double kRewardWindowWait = 1.0; // a reward window opens within this, and is ready to tap
 
 } // namespace
 
@@ -183,12 +190,15 @@ void IslandCycleScript::Step() {
         if (Car() && Car()->GetInventory().Count() == 0 && Now() - _lastCoinChange > kSettleAfterLastCoin) {
             _itemsSold = _itemsLoaded;
             _coinsEarned = coins - _coinsBefore;
-            Enter(EPhase::Leave, fmt::format("sold {} items for {} coins", _itemsSold, _coinsEarned));
+            Enter(EPhase::Collect, fmt::format("sold {} items for {} coins", _itemsSold, _coinsEarned));
         } else if (inPhase > kUnloadLimit) {
             Fail("the factory did not take the load");
         }
         break;
     }
+    case EPhase::Collect:
+        StepCollect(inPhase);
+        break;
     case EPhase::Leave:
         // What the monument and the map would do for a player: open the next
         // island and choose it.
@@ -218,6 +228,46 @@ void IslandCycleScript::Step() {
         break;
     }
     _app.Step();
+}
+
+// The first sale opens its reward window; a player taps its collect button
+// before doing anything else. A sale that opens no window goes on at once.
+void IslandCycleScript::StepCollect(double inPhase) {
+    auto& ui = _game.GetContainer().Resolve<IUIManager>();
+    const bool shown = ui.IsShow(EWindowType::MoneyRewardWindow);
+    if (_tapping) {
+        _app.Input().PointerUp(1, _tapAt);
+        _tapping = false;
+        return;
+    }
+    if (!shown) {
+        if (inPhase > kRewardWindowWait || _tapAt != engine::Vec2{0, 0}) {
+            const bool collected = _tapAt != engine::Vec2{0, 0};
+            _tapAt = {0, 0};
+            Enter(EPhase::Leave, collected ? "the first sale's reward is collected" : "");
+        }
+        return;
+    }
+    MoneyRewardWindow* window = nullptr;
+    for (engine::Scene* scene : _game.GetWorld().Scenes().LoadedScenes())
+        for (const auto& root : scene->Roots())
+            if (!window) window = root->GetComponentInChildren<MoneyRewardWindow>();
+    auto* button = window && window->claimButton ? window->claimButton->GetNode().GetComponent<engine::RectTransform>()
+                                                 : nullptr;
+    engine::Canvas* canvas = button ? button->GetCanvas() : nullptr;
+    if (!canvas) {
+        Fail("the reward window has no collect button to tap");
+        return;
+    }
+    if (inPhase > kRewardWindowWait + kUnloadLimit) {
+        Fail("tapping collect did not close the reward window");
+        return;
+    }
+    // Once the window has finished opening (its buttons answer only then).
+    if (inPhase < kRewardWindowWait) return;
+    _tapAt = canvas->CanvasToScreen(button->CanvasRect()).Center();
+    _app.Input().PointerDown(1, _tapAt);
+    _tapping = true;
 }
 
 void IslandCycleScript::StepDig() {

@@ -2,7 +2,7 @@
 // A scripted player for headless runs: from a fresh start it waits for the
 // ship, walks the stick figure to the drill car, digs through the first layer
 // of the shaft until the trunk is full, climbs the cutting to the factory,
-// sells the load, then unlocks and chooses the next island (island 1 from a
+// sells the load, collects the first sale's reward, then unlocks and chooses the next island (island 1 from a
 // fresh save) and waits until play goes on there. A finger on the floating joystick does all the steering, exactly
 // as a player's would. The runner without --scene and the end-to-end test use it.
 //
@@ -34,6 +34,7 @@ public:
         Dig,            // lanes across the shaft until the layer is gone and the trunk full
         ClimbOut,       // up the cutting and onto the factory's pad
         Unload,         // the factory takes the load
+        Collect,        // the first sale's reward window: its collect button is tapped
         Leave,          // the next island is unlocked and chosen
         WaitForIsland,  // departure, loading, arrival, boarding on the next island
         Done,
@@ -63,6 +64,7 @@ private:
     bool SteerTowards(const engine::Vec3& from, float x, float z, float radius);
     void Release();
     void StepDig();
+    void StepCollect(double inPhase);
 
     GameBoot& _game;
     engine::HeadlessApplication& _app;
@@ -76,6 +78,8 @@ private:
     int _coinsBefore = 0;
     double _lastCoinChange = 0;
     int _lastCoins = 0;
+    bool _tapping = false;
+    engine::Vec2 _tapAt{0, 0};
     int _itemsSold = 0;
     int _coinsEarned = 0;
     std::vector<std::string> _milestones;

@@ -6,6 +6,7 @@
   content/level/dummy-car.json        the deck car model (the drill car's looks, tier objects kept)
   content/level/coins-fx.json         the burst of coins shown when a money reward is claimed
   content/level/materials/*.json      the islands' and the ship's materials
+  content/world/level-platforms-island-N.json   each island's layers by depth, their tiers and looks
 
 Run it after changing islands.py (or the drill car's looks); --check only
 reports whether the written files are up to date (a test runs it that way).
@@ -158,6 +159,39 @@ def island_materials(mats, island):
     else:
         m["water"] = mats.lit(p + "dunes", c["water"])
     return m
+
+
+# ---- The dig: layers by depth, their tiers and looks ------------------------------------
+
+DIG_KINDS = ["Grass", "Dirt", "Rock", "Gold", "Crystal", "DirtDark"]
+
+
+def shade(color, factor):
+    """The colour darkened by `factor` (a layer not yet reached is drawn darker)."""
+    v = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(max(0, min(255, int(round(x * factor)))) for x in v)
+
+
+def platform_config(island, mats):
+    """The island's platform configuration. Kinds the island gives a colour of its
+    own (its ground: snow, sand, clay) get island materials; the rest keep the
+    shared ones (gold and crystal look alike everywhere)."""
+    entries = []
+    for kind in DIG_KINDS:
+        low = kind.lower()
+        active, inactive = "world-platform-%s-active" % low, "world-platform-%s-inactive" % low
+        color = island["dig"].get(kind)
+        if color:
+            p = "island-%d-platform-%s-" % (island["index"], low)
+            active = mats.lit(p + "active", color, bevel=0.08)
+            inactive = mats.lit(p + "inactive", shade(color, 0.58), bevel=0.08)
+        entries.append({"MaterialType": kind, "ActiveMaterial": active, "InactiveMaterial": inactive,
+                        "ActiveDropMaterial": "world-drop-sleep-%s-active" % low,
+                        "InactiveDropMaterial": "world-drop-sleep-%s-inactive" % low})
+    layers = [kind for kind, count in island["layers"] for _ in range(count)]
+    return {"type": "LevelPlatformsConfig", "dropTypeMaterial": entries,
+            "defaultDropItemNormalMat": island["dropItem"], "layerMaterials": layers,
+            "tiersData": [{"StartLayerIdx": start, "Tier": tier} for start, tier in island["tiers"]]}
 
 
 # ---- Island pieces ------------------------------------------------------------------
@@ -692,6 +726,15 @@ HEADERS = {
 
 def render(key, data):
     lines = HEADERS.get(key)
+    if lines is None and key.startswith("level-platforms-island-"):
+        island = ISLANDS[int(key.split("-")[-1])]
+        order = []
+        for kind, _ in island["layers"]:
+            order.append({"DirtDark": "dark dirt"}.get(kind, kind.lower()))
+        lines = ["Island %d, %s: the layers go %s for ever." % (island["index"], island["name"],
+                                                                " -> ".join(order[:-1]) + ", then " + order[-1]),
+                 "Tiers climb with depth; later islands ramp up faster (every island's car starts at tier 0).",
+                 "Written by scripts/islands/generate.py from scripts/islands/islands.py; edit those."]
     if lines is None and key.startswith("island-"):
         island = ISLANDS[int(key.split("-")[1])]
         lines = ["Island %d, %s: %s." % (island["index"], island["name"], island["about"]),
@@ -706,6 +749,9 @@ def outputs():
     for island in ISLANDS:
         files[os.path.join("scenes", "island-%d.json" % island["index"])] = render(
             "island-%d" % island["index"], island_scene(island, mats))
+    for island in ISLANDS:
+        key = "level-platforms-island-%d" % island["index"]
+        files[os.path.join("world", key + ".json")] = render(key, platform_config(island, mats))
     files[os.path.join("scenes", "GameScene.json")] = render("GameScene", game_scene(mats))
     files[os.path.join("level", "dummy-car.json")] = render("dummy-car", dummy_car())
     files[os.path.join("level", "coins-fx.json")] = render("coins-fx", coins_fx(mats))

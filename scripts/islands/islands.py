@@ -2,11 +2,13 @@
 platform configuration and rewards. generate.py turns each into a scene.
 
 Every island shares one layout (the ship's anchors live in the game scene, so
-the pier and the bay stand in the same place everywhere): the 6 x 6 shaft at
+the jetty and the bay stand in the same place everywhere): the 6 x 6 shaft at
 the origin, the factory north of it at the top of a cutting that climbs out of
 the first layers, the drill car parked on the path south of the shaft, the
-stick figure starting on the beach path behind it, and the pier on the south
-beach where the ship ties up.
+stick figure starting on the beach path behind it, the buildings of the story
+round the shaft (buildings.py) and the pier at the jetty where the ship ties
+up. What differs: the palette, the ground and vegetation, the water (or
+dunes), the dig's layers and their looks, the tiers by depth and the rewards.
 
 Rewards, and why these numbers (island 0 earns 15 coins a minute at the start
 and about 250 a minute fully upgraded; see content/config/game-config.json):
@@ -49,6 +51,10 @@ ISLANDS = [
         "vegetation": "pines",
         "water": True,
         "platforms": "level-platforms-island-0",
+        "layers": [("Grass", 2), ("Dirt", 6), ("DirtDark", 4), ("Rock", 8), ("Gold", 6), ("Crystal", 1)],
+        "tiers": [(0, 0), (8, 1), (16, 2), (24, 3), (40, 4), (70, 5)],
+        "dropItem": "world-item-ore",
+        "dig": {},  # the shared meadow layers
         "levelRewards": [("Coins", 100, 3), ("Gems", 5, 12), ("UnlockStatue", 0, 20)],
         "seed": 11,
     },
@@ -67,6 +73,11 @@ ISLANDS = [
         "vegetation": "palms",
         "water": True,
         "platforms": "level-platforms-island-1",
+        "layers": [("Grass", 1), ("Dirt", 5), ("DirtDark", 5), ("Rock", 9), ("Gold", 8), ("Crystal", 1)],
+        "tiers": [(0, 0), (5, 1), (12, 2), (22, 3), (36, 4), (60, 5), (90, 6)],
+        "dropItem": "world-item-ore",
+        # lime turf over beach sand, wet sand, then pale coral limestone
+        "dig": {"Grass": "#8ED64A", "Dirt": "#EBCF8F", "DirtDark": "#C9A066", "Rock": "#D8C8AE"},
         "levelRewards": [("Coins", 250, 3), ("Gems", 8, 15)],
         "seed": 23,
     },
@@ -85,6 +96,11 @@ ISLANDS = [
         "vegetation": "firs",
         "water": True,
         "platforms": "level-platforms-island-2",
+        "layers": [("Grass", 1), ("Dirt", 4), ("DirtDark", 6), ("Rock", 10), ("Gold", 9), ("Crystal", 1)],
+        "tiers": [(0, 0), (4, 1), (10, 2), (18, 3), (30, 4), (50, 5), (80, 6), (120, 7)],
+        "dropItem": "world-item-ore-dark",
+        # packed snow over frozen earth, permafrost, then blue-grey granite
+        "dig": {"Grass": "#F4F8FB", "Dirt": "#9C8F82", "DirtDark": "#615A56", "Rock": "#7D93A8"},
         "levelRewards": [("Coins", 500, 3), ("Gems", 12, 18)],
         "seed": 37,
     },
@@ -103,6 +119,11 @@ ISLANDS = [
         "vegetation": "cacti",
         "water": False,
         "platforms": "level-platforms-island-3",
+        "layers": [("Grass", 1), ("Dirt", 3), ("DirtDark", 6), ("Rock", 11), ("Gold", 10), ("Crystal", 1)],
+        "tiers": [(0, 0), (3, 1), (8, 2), (15, 3), (25, 4), (40, 5), (65, 6), (100, 7), (150, 8)],
+        "dropItem": "world-item-ore-dark",
+        # red desert sand over ochre clay, baked dark clay, then rust-red sandstone
+        "dig": {"Grass": "#E8A263", "Dirt": "#CC7A45", "DirtDark": "#8E4A2C", "Rock": "#B0563F"},
         "levelRewards": [("Coins", 800, 3), ("Gems", 15, 20)],
         "seed": 53,
     },

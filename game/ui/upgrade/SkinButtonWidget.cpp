@@ -16,6 +16,8 @@ void SkinButtonWidget::DescribeFields(engine::FieldVisitor& f) {
     f("priceUnavailableText", priceUnavailableText);
     f("sprite", sprite);
     f("bgSprite", bgSprite);
+    f("modelLooks", modelLooks);
+    f("plainLook", plainLook);
     f("nameLabel", nameLabel);
     f("wornMark", wornMark);
     f("ownedLabel", ownedLabel);
@@ -55,6 +57,7 @@ void SkinButtonWidget::Setup(std::function<void()> action, const SkinData& data,
             sprite->GetNode().SetActive(true);
         }
         if (bgSprite) bgSprite->GetNode().SetActive(false);
+        ShowLook(data.Name());
     }
 
     if (!actionButton) return;
@@ -64,6 +67,17 @@ void SkinButtonWidget::Setup(std::function<void()> action, const SkinData& data,
     }
     actionButton->SetInteractable(true);
     actionButton->AddListener(this, &SkinButtonWidget::ProcessClick);
+}
+
+void SkinButtonWidget::ShowLook(const std::string& skinName) {
+    bool found = false;
+    if (modelLooks)
+        for (engine::Node* look : modelLooks->Children()) {
+            const bool mine = !found && look->Name() == skinName;
+            look->SetActive(mine);
+            found = found || mine;
+        }
+    if (plainLook) plainLook->SetActive(!found);
 }
 
 void SkinButtonWidget::SetWorn(bool worn) {

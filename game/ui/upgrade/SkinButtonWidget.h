@@ -28,6 +28,10 @@ public:
     engine::Text* priceUnavailableText = nullptr;
     engine::UiImage* sprite = nullptr;   // the skin's icon (model skins)
     engine::UiImage* bgSprite = nullptr; // the skin's colour (colour skins)
+    // Outfits drawn in the icon: the child of modelLooks named after the skin
+    // is shown; plainLook stands in for an outfit without one.
+    engine::Node* modelLooks = nullptr;
+    engine::Node* plainLook = nullptr;
     // Beyond the essentials: the skin's name, marks on owned and worn skins,
     // and the price icons, which show a gem for gem prices.
     engine::Text* nameLabel = nullptr;
@@ -49,6 +53,7 @@ public:
 
 private:
     void ProcessClick();
+    void ShowLook(const std::string& skinName);
 
     std::function<void()> onClick;
     int32_t requiredMoney = 0;

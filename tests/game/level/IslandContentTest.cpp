@@ -1,5 +1,6 @@
 // The four shipped islands: each loads without a problem in the log and hands
-// over complete level data, its index selects it, it has its own palette, water
+// over complete level data with the buildings of its story and the pier, its
+// index selects it, it has its own palette and dig, water
 // around islands 0 to 2 and none on island 3, and island 0 earns the statue by
 // depth. The generator's output must match what it would write now.
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/economy/ILevelLoadData.h"
+#include "game/economy/buildings/BuyZone.h"
+#include "game/economy/buildings/EnvironmentManager.h"
+#include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/core/loading/LevelLoadingManager.h"
 #include "game/world/LevelPlatformsConfig.h"
 #include "game/world/PlatformsController.h"
@@ -41,6 +45,7 @@ TEST_F(IslandContent, EveryIslandLoadsCleanlyWithCompleteLevelData) {
     Boot();
     Step(2);
     std::set<const engine::Material*> turfs;
+    std::set<std::string> topLayers;
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("island " + std::to_string(i));
         progression->IncrementMaxAvailableLevelIdx();
@@ -75,6 +80,22 @@ TEST_F(IslandContent, EveryIslandLoadsCleanlyWithCompleteLevelData) {
         ASSERT_NE(factory, nullptr);
         EXPECT_LT(glm::distance(factory->Position(), data->platformsController->GetNode().Position()), 22.0f);
 
+        // The building story: the environment manager with its buy zones and
+        // buildings, the pier with the map and its tour cameras.
+        ASSERT_NE(data->environmentManager, nullptr);
+        EXPECT_NE(data->environmentManager->factoryBuilding, nullptr);
+        for (BuyZone* zone : {data->environmentManager->upgradeBuyZone, data->environmentManager->officeBuyZone,
+                              data->environmentManager->monumentBuyZone})
+            EXPECT_NE(zone, nullptr);
+        ASSERT_NE(data->shipDepartureBuilding, nullptr);
+        EXPECT_NE(data->shipDepartureBuilding->guideCameraMap, nullptr);
+        EXPECT_NE(data->shipDepartureBuilding->guideCameraMonument, nullptr);
+
+        // The dig starts in the island's own ground: meadow, beach, snow, red sand.
+        const LevelPlatformsConfig* dig = data->GetLevelPlatformsConfig();
+        ASSERT_FALSE(dig->LayerMaterials().empty());
+        topLayers.insert(dig->GetPlatformLinkDataBy(dig->LayerMaterials().front()).ActiveMaterial.key);
+
         turfs.insert(MaterialOf(*scene, "Island/Ground/South/Turf"));
         // Water around islands 0 to 2; a sea of dunes around island 3.
         const engine::Material* sea = MaterialOf(*scene, "Island/Shore/WaterS");
@@ -85,6 +106,7 @@ TEST_F(IslandContent, EveryIslandLoadsCleanlyWithCompleteLevelData) {
         Step();
     }
     EXPECT_EQ(turfs.size(), 4u) << "each island has its own ground";
+    EXPECT_EQ(topLayers.size(), 4u) << "each island's dig starts in its own ground";
 }
 
 TEST_F(IslandContent, IslandZeroEarnsTheStatueByDepthAndTheLaterIslandsDoNot) {

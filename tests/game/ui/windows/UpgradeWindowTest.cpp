@@ -223,6 +223,18 @@ TEST_F(UpgradeWindowTest, AFreeOutfitIsObtainedWornAndSaved) {
     EXPECT_EQ(Coins(), 0);
     // Outfits are shared: the cowboy is still for sale, shown unaffordable.
     EXPECT_TRUE(outfits->FindWidget("Cowboy")->NoMoney());
+    // Each outfit's button draws that outfit.
+    for (SkinButtonWidget* button : outfits->Widgets()) {
+        SCOPED_TRACE(button->Name());
+        ASSERT_NE(button->modelLooks, nullptr);
+        int shown = 0;
+        for (engine::Node* look : button->modelLooks->Children()) {
+            shown += look->ActiveSelf();
+            EXPECT_EQ(look->ActiveSelf(), look->Name() == button->Name());
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_FALSE(button->plainLook->ActiveSelf());
+    }
 }
 
 
