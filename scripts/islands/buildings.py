@@ -29,7 +29,7 @@ MONUMENT_SITE = (8.5, -6.5)
 
 # Where each buy zone stands, from its building's centre (the building's front is -Z).
 UPGRADES_ZONE = (0.0, -6.1)
-OFFICE_ZONE = (0.6, -5.7)     # before the office's door
+OFFICE_ZONE = (0.6, -6.8)     # before the office's door, clear of its mat (which opens the hire window)
 MONUMENT_ZONE = (0.0, -3.9)
 
 BASE_PRICES = {"upgrades": 25, "office": 150, "monument": 300}

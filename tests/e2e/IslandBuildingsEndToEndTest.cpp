@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
@@ -247,9 +248,12 @@ TEST_F(IslandBuildingsEndToEnd, TheWholeStoryFromTheFirstSaleToTheMapSign) {
     for (const char* hidden : {"Island/Buildings/GarageZone", "Island/Buildings/OfficeZone", "Island/Buildings/MonumentZone",
                                "Island/Buildings/Arrows/Factory", "Island/Buildings/Pier/Sign/Map"})
         EXPECT_FALSE(Active(hidden)) << hidden;
-    PutCar(0, 5);
-    Frames(90);
-    Shot("island-buildings-locked");
+    for (auto [x, z, name] : {std::tuple{8.0f, 3.0f, "garage-locked"}, std::tuple{-7.4f, 2.5f, "office-locked"},
+                              std::tuple{8.5f, -11.5f, "monument-locked"}, std::tuple{2.0f, -10.0f, "pier-locked"}}) {
+        PutCar(x, z);
+        Frames(90);
+        Shot(name);
+    }
 
     // The first sale: its reward window, claimed, unlocks the garage.
     bus.TryFire<FirstExchangeSignal>();
@@ -294,10 +298,11 @@ TEST_F(IslandBuildingsEndToEnd, TheWholeStoryFromTheFirstSaleToTheMapSign) {
     PutCar(8, 4);
     Frames(150); // out of the garage, past its cool-down
 
-    PayZone(-7.4f, 5.3f, [&] { return Island0().OfficeBuildingProgressionData().IsBought(); }, "office-zone-paying");
+    PayZone(-7.4f, 4.2f, [&] { return Island0().OfficeBuildingProgressionData().IsBought(); }, "office-zone-paying");
     EXPECT_TRUE(Active("Island/Buildings/Office/Bought"));
     EXPECT_TRUE(Active("Island/Buildings/Arrows/Office")) << "the arrows point at the new office";
     Frames(30);
+    EXPECT_FALSE(ui->IsShow(EWindowType::HireWindow)) << "paying for the office does not put the car on its mat";
     Shot("office-bought");
 
     // The desk: the hire window; closing it unlocks the monument.
