@@ -30,7 +30,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameTypes.h"
+#include "game/DevelopmentTypes.h"
 #include "game/core/GameBoot.h"
 #include "game/services/VibrationManager.h"
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     boot.scene = options->scene;
     boot.seed = options->seed;
     boot.headless = false;
-    boot.registerTypes = game::RegisterGameTypes;
+    boot.registerTypes = game::RegisterDevelopmentTypes;
     boot.beforeInstall = [&](World& world, Container& container) {
         world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
         rs = &world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);

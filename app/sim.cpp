@@ -3,12 +3,15 @@
 // fast as it can and prints one summary line. Logs go to stderr.
 //
 //   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
+//                  [--report-every S]
 //   drillisles-sim --autopilot [--until island:N|minutes:M|milestone:TEXT] [--summary FILE] [--data-dir DIR]
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +28,10 @@
 #include "engine/signals/Connection.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameTypes.h"
+#include "game/DevelopmentTypes.h"
 #include "game/core/GameBoot.h"
 #include "game/economy/buildings/BuildingSignals.h"
+#include "game/services/ObjectPool.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 
@@ -51,6 +55,8 @@ constexpr const char* kUsage =
     "  --scene KEY        content key of the scene to start in (default: as configured, and a\n"
     "                     scripted player boards, digs, sells and sails to island 1)\n"
     "  --content-dir DIR  content folder (default: the source tree's content/)\n"
+    "  --report-every S   every S simulated seconds print resident memory, pooled objects and\n"
+    "                     the error and warning lines logged since the last report\n"
     "  --autopilot        play the whole game as a player would, from the save in --data-dir (a fresh\n"
     "                     one when empty) until island 3; prints a line per milestone\n"
     "  --until WHAT       with --autopilot: island:N, minutes:M or milestone:TEXT\n"
@@ -63,6 +69,7 @@ struct SimOptions {
     double seconds = 5;
     int fps = 60;
     uint64_t seed = 0x5eed;
+    double reportEvery = 0; // 0: no periodic report
     bool useAutopilot = false;
     autopilot::AutopilotRunOptions pilot;
 };
@@ -102,7 +109,7 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
         }
         const bool known = arg == "--data-dir" || arg == "--seconds" || arg == "--fps" || arg == "--seed" ||
                            arg == "--scene" || arg == "--content-dir" || arg == "--until" ||
-                           arg == "--summary";
+                           arg == "--summary" || arg == "--report-every";
         if (!known) {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;
@@ -142,6 +149,13 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
                 return std::nullopt;
             }
             o.seconds = *v;
+        } else if (arg == "--report-every") {
+            auto v = ParseSeconds(value);
+            if (!v || *v <= 0) {
+                error = "--report-every: expected a number of seconds above 0, got '" + value + "'";
+                return std::nullopt;
+            }
+            o.reportEvery = *v;
         } else if (arg == "--fps") {
             auto v = ParseWhole(value);
             if (!v || *v < 1 || *v > 1000) {
@@ -168,6 +182,39 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
         return std::nullopt;
     }
     return o;
+}
+
+// Resident memory of this process in MB, from /proc; -1 where there is none.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+// "report at 3600 s (1.00 h): rss 17.5 MB, pool 40 free 12 used, errors 0, warnings 0": one
+// line of a long run, with the error lines logged since the last report after it.
+void Report(double simulatedSeconds, game::GameBoot& game, engine::LogCapture& log) {
+    size_t freeCount = 0, usedCount = 0;
+    if (auto* pool = game.GetContainer().TryResolve<game::ObjectPool>()) {
+        freeCount = pool->TotalFreeCount();
+        usedCount = pool->TotalUsedCount();
+    }
+    const int errors = log.Count(engine::ELogLevel::Error);
+    std::printf("report at %.0f s (%.2f h): rss %.1f MB, pool %zu free %zu used, errors %d, warnings %d\n",
+                simulatedSeconds, simulatedSeconds / 3600.0, ResidentMegabytes(), freeCount, usedCount, errors,
+                log.Count(engine::ELogLevel::Warning));
+    for (const auto& e : log.Entries())
+        if (e.level == engine::ELogLevel::Error) std::printf("  error: %s\n", e.message.c_str());
+    std::fflush(stdout);
+    log.Clear();
 }
 
 // Items the player sold at a factory: one exchange signal per item.
@@ -207,7 +254,7 @@ int Run(const SimOptions& o) {
     boot.scene = o.scene;
     boot.seed = o.seed;
     boot.headless = true;
-    boot.registerTypes = game::RegisterGameTypes;
+    boot.registerTypes = game::RegisterDevelopmentTypes;
     const bool scripted = o.scene.empty();
     boot.beforeInstall = [scripted](engine::World& world, engine::Container&) {
         world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
@@ -260,6 +307,9 @@ int Run(const SimOptions& o) {
         script = std::make_unique<game::IslandCycleScript>(game, *app);
     }
     size_t reported = 0;
+    const long reportFrames = o.reportEvery > 0 ? std::max(1L, std::lround(o.reportEvery * o.fps)) : 0;
+    std::optional<engine::LogCapture> reportLog;
+    if (reportFrames) reportLog.emplace();
     while (done < frames && !g_stopSignal) {
         if (script && !script->Finished()) {
             script->Step();
@@ -271,6 +321,7 @@ int Run(const SimOptions& o) {
             world.Frame(frameTime);
         }
         ++done;
+        if (reportFrames && done % reportFrames == 0) Report(double(done) / o.fps, game, *reportLog);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

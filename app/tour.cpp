@@ -26,7 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameTypes.h"
+#include "game/DevelopmentTypes.h"
 #include "game/core/GameBoot.h"
 
 using namespace engine;
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     boot.dataDir = dataDir;
     boot.seed = seed;
     boot.headless = false;
-    boot.registerTypes = game::RegisterGameTypes;
+    boot.registerTypes = game::RegisterDevelopmentTypes;
     boot.beforeInstall = [&](World& world, Container&) {
         world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
         rs = &world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);

@@ -14,7 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "game/GameTypes.h"
+#include "game/DevelopmentTypes.h"
 #include "game/core/GameBoot.h"
 
 namespace {
@@ -47,7 +47,7 @@ void BM_TestIslandFrame(benchmark::State& state) {
         options.scene = "test-island";
         options.seed = 24301;
         options.headless = true;
-        options.registerTypes = game::RegisterGameTypes;
+        options.registerTypes = game::RegisterDevelopmentTypes;
         game::GameBoot boot(std::move(options));
         std::string error;
         if (!boot.Start(&error)) {

@@ -405,7 +405,11 @@ void RenderSystem::FinishFrame() {
 
 void RenderSystem::Render(World& world) {
     FinishFrame();
-    if (!_drawing) return;
+    if (!_drawing) {
+        // Whatever was painted into the overlay is dropped, never kept frame after frame.
+        _overlay.Clear();
+        return;
+    }
     _frame.Clear();
     Camera* camera = nullptr;
     if (auto* brain = world.FindSystem<CameraBrain>()) camera = brain->MainCamera();

@@ -310,7 +310,8 @@ void UiSystem::RegisterSprite(std::string key, TextureId texture) {
 
 void UiSystem::PostLateUpdate(World& world) {
     RenderSystem* rs = world.FindSystem<RenderSystem>();
-    if (!rs) return;
+    // A renderer that does not draw (headless runs) takes no overlay.
+    if (!rs || !rs->IsDrawing()) return;
     if (!_painter) _painter = std::make_unique<UiOverlayPainter>(rs);
     _painter->SetRenderer(rs);
     BuildDrawList(_drawList);
@@ -318,8 +319,10 @@ void UiSystem::PostLateUpdate(World& world) {
 }
 
 void UiSystem::Render(World& world) {
-    // Without a renderer the list is still built, for tests and tools.
-    if (!world.FindSystem<RenderSystem>()) BuildDrawList(_drawList);
+    // Without a renderer, or with one that does not draw while a sink listens,
+    // the list is still built, for tests and tools.
+    const RenderSystem* rs = world.FindSystem<RenderSystem>();
+    if (!rs || (!rs->IsDrawing() && _sink)) BuildDrawList(_drawList);
     if (_sink) _sink(_drawList);
 }
 

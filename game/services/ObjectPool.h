@@ -86,6 +86,9 @@ public:
 
     size_t FreeCount(const engine::Prefab& proto) const { return CountIn(_pools, proto); }
     size_t UsedCount(const engine::Prefab& proto) const { return CountIn(_used, proto); }
+    // Over every template: what long runs watch to see the pool stay bounded.
+    size_t TotalFreeCount() const { return Total(_pools); }
+    size_t TotalUsedCount() const { return Total(_used); }
 
     // A free or used list, and where its last member was taken out: a layer
     // gives its platforms back in the order, or the reverse order, it took them.
@@ -98,6 +101,11 @@ private:
 
     engine::Node* CreateCopy(const engine::Prefab& proto, engine::Node* parent);
     void Recycle(PooledComponent& member, engine::Node* parent);
+    static size_t Total(const Lists& lists) {
+        size_t n = 0;
+        for (const auto& [proto, list] : lists) n += list.size();
+        return n;
+    }
     static size_t CountIn(const Lists& lists, const engine::Prefab& proto) {
         auto it = lists.find(&proto);
         return it == lists.end() ? 0 : it->second.size();

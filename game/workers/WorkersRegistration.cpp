@@ -7,7 +7,6 @@
 #include "game/workers/LevelPathData.h"
 #include "game/workers/MasterBotCharacter.h"
 #include "game/workers/PotCharacter.h"
-#include "game/workers/testing/TestIslandBots.h"
 #include "game/workers/PathCurve.h"
 #include "game/workers/PathNode.h"
 
@@ -22,7 +21,6 @@ void RegisterWorkersComponents(engine::ComponentRegistry& registry) {
     registry.Register<MasterBotCharacter>("MasterBotCharacter");
     registry.Register<PotCharacter>("PotCharacter");
     registry.Register<LadderVisual>("LadderVisual");
-    registry.Register<TestIslandBots>("TestIslandBots");
 }
 
 } // namespace game

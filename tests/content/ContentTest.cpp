@@ -9,12 +9,13 @@
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "game/DevelopmentTypes.h"
 #include "game/GameTypes.h"
 
 TEST(Content, EveryAssetLoadsAndEveryPrefabAndSceneBuildsCleanly) {
     engine::ComponentRegistry registry;
     engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
+    game::RegisterDevelopmentTypes(registry);
     engine::AssetCatalogue catalogue(registry);
 
     engine::LogCapture log;
@@ -23,4 +24,18 @@ TEST(Content, EveryAssetLoadsAndEveryPrefabAndSceneBuildsCleanly) {
     for (const auto& problem : catalogue.Validate()) ADD_FAILURE() << problem;
     for (const auto& entry : log.Entries())
         if (entry.level != engine::ELogLevel::Info) ADD_FAILURE() << entry.message;
+}
+
+// The development scenes' stand-ins stay out of the game library: only
+// RegisterDevelopmentTypes (the executables, tests and benchmarks) adds them.
+TEST(Content, TheGameRegistersNoDevelopmentStandIns) {
+    engine::ComponentRegistry game;
+    game::RegisterGameTypes(game);
+    engine::ComponentRegistry development;
+    game::RegisterDevelopmentTypes(development);
+    for (const char* type : {"TestIslandBootstrap", "TestIslandCoinCounter", "TestIslandBots", "BuildingsGallery"}) {
+        EXPECT_FALSE(game.HasComponent(type)) << type;
+        EXPECT_TRUE(development.HasComponent(type)) << type;
+    }
+    EXPECT_TRUE(game.HasComponent("FactoryBuilding"));
 }

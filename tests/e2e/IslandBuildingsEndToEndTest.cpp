@@ -104,26 +104,31 @@ protected:
         Write("ProgressionSaveModel.dgs", progressionJson);
         Write("UserSaveModel.dgs", R"({"CUR":{"Coin":{"CT":0,"A":)" + std::to_string(coins) +
                                        R"(},"Gem":{"CT":1,"A":0}},"US":[],"ASN":""})");
+        // Pictures need the real renderer; without them the run stays headless and quick.
         shots = std::getenv("DRILL_BUILDING_SHOTS");
-        engine::ApplicationConfig config;
-        config.hidden = true;
-        config.msaaSamples = 0;
-        config.size = {540, 960};
         std::string error;
-        ASSERT_TRUE(app.Init(config, &error)) << error;
-        auto backend = app.CreateRenderBackend(&error);
-        ASSERT_TRUE(backend) << error;
+        std::unique_ptr<engine::IRenderBackend> backend;
+        if (shots) {
+            engine::ApplicationConfig config;
+            config.hidden = true;
+            config.msaaSamples = 0;
+            config.size = {540, 960};
+            ASSERT_TRUE(app.Init(config, &error)) << error;
+            backend = app.CreateRenderBackend(&error);
+            ASSERT_TRUE(backend) << error;
+        }
         GameBootOptions options;
         options.contentDir = DRILL_CONTENT_DIR;
         options.dataDir = dataDir;
         options.scene = "GameScene";
-        options.headless = false;
+        options.headless = !shots;
         options.registerTypes = RegisterGameTypes;
         options.beforeInstall = [&](engine::World& world, engine::Container&) {
             world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
             rs = &world.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)), engine::system_order::Renderer);
-            rs->SetViewportSize(app.DrawableSize());
-            engine::UiSystem::Install(world).SetScreen(engine::Vec2(app.DrawableSize()));
+            const engine::IVec2 size = shots ? app.DrawableSize() : engine::IVec2{540, 960};
+            rs->SetViewportSize(size);
+            engine::UiSystem::Install(world).SetScreen(engine::Vec2(size));
         };
         boot = std::make_unique<GameBoot>(std::move(options));
         ASSERT_TRUE(boot->Start(&error)) << error;
@@ -155,7 +160,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             boot->GetWorld().Frame(kFrame);
-            rs->FinishFrame();
+            if (shots) rs->FinishFrame();
         }
     }
     template <class F> bool FramesUntil(F done, float seconds) {

@@ -28,7 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameTypes.h"
+#include "game/DevelopmentTypes.h"
 #include "game/core/GameBoot.h"
 #include "engine/signals/SignalBus.h"
 #include "game/common/IUIManager.h"
@@ -117,7 +117,7 @@ protected:
         options.scene = "test-island";
         options.seed = 24301;
         options.headless = true;
-        options.registerTypes = RegisterGameTypes;
+        options.registerTypes = RegisterDevelopmentTypes;
         // As the game window has them, with the null renderer.
         options.beforeInstall = [](engine::World& world, engine::Container&) {
             world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);

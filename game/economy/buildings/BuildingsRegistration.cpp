@@ -9,9 +9,6 @@
 #include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/economy/buildings/UpgradesBuilding.h"
 #include "game/economy/buildings/FactoryBuilding.h"
-#include "game/economy/buildings/testing/BuildingsGallery.h"
-#include "game/economy/buildings/testing/TestIslandBootstrap.h"
-#include "game/economy/buildings/testing/TestIslandCoinCounter.h"
 
 namespace game {
 
@@ -24,9 +21,6 @@ void RegisterBuildingComponents(engine::ComponentRegistry& registry) {
     registry.Register<OfficeBuilding>("OfficeBuilding");
     registry.Register<MonumentBuilding>("MonumentBuilding");
     registry.Register<ShipDepartureBuilding>("ShipDepartureBuilding");
-    registry.Register<TestIslandBootstrap>("TestIslandBootstrap");
-    registry.Register<BuildingsGallery>("BuildingsGallery");
-    registry.Register<TestIslandCoinCounter>("TestIslandCoinCounter");
 }
 
 } // namespace game

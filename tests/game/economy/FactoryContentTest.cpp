@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
-#include "game/GameTypes.h"
+#include "game/DevelopmentTypes.h"
 #include "game/economy/buildings/BuildingLabelAnchor.h"
 #include "game/economy/buildings/FactoryBuilding.h"
 
@@ -21,7 +21,7 @@ class FactoryContentTest : public ::testing::Test {
 protected:
     FactoryContentTest() {
         engine::RegisterEngineTypes(registry);
-        RegisterGameTypes(registry);
+        RegisterDevelopmentTypes(registry);
         catalogue = std::make_unique<engine::AssetCatalogue>(registry);
         catalogue->Scan(DRILL_CONTENT_DIR);
     }

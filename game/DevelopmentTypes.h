@@ -1,0 +1,16 @@
+#pragma once
+// The development scenes' own component types: the test island's stand-ins
+// (bootstrap, level controller, coin counter, bots from its save) and the
+// buildings gallery. They are no part of the game library `game`; the window
+// and the runner (for --scene), the tests and the benchmarks register them
+// next to the game's own types.
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// RegisterGameTypes, then the development scenes' types.
+void RegisterDevelopmentTypes(engine::ComponentRegistry& registry);
+
+} // namespace game
