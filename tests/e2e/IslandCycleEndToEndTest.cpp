@@ -26,6 +26,9 @@
 #include "game/GameTypes.h"
 #include "game/core/GameBoot.h"
 #include "game/core/SessionData.h"
+#include "game/common/IUIManager.h"
+#include "game/core/GameDataModel.h"
+#include "game/core/states/GameStateMachine.h"
 #include "game/save/IProgressionSaveModel.h"
 
 namespace game::e2e_test {
@@ -49,11 +52,9 @@ struct TempDataDir {
     }
 };
 
-TEST(IslandCycleEndToEnd, FreshSaveBoardsDigsSellsAndSailsToTheNextIsland) {
-    const bool verbose = std::getenv("DRILL_E2E_VERBOSE") != nullptr;
-    if (verbose) engine::Log::SetStderrEnabled(true);
-    engine::LogCapture log;
-    TempDataDir data;
+// The game from a fresh save as a player starts it, with the renderer's
+// cameras and the UI, headless.
+std::unique_ptr<GameBoot> BootFreshGame(const TempDataDir& data) {
     SessionData::LoadFromLoading = false;
     GameBootOptions options;
     options.contentDir = DRILL_CONTENT_DIR;
@@ -68,7 +69,16 @@ TEST(IslandCycleEndToEnd, FreshSaveBoardsDigsSellsAndSailsToTheNextIsland) {
     };
     auto boot = std::make_unique<GameBoot>(std::move(options));
     std::string error;
-    ASSERT_TRUE(boot->Start(&error)) << error;
+    EXPECT_TRUE(boot->Start(&error)) << error;
+    return boot;
+}
+
+TEST(IslandCycleEndToEnd, FreshSaveBoardsDigsSellsAndSailsToTheNextIsland) {
+    const bool verbose = std::getenv("DRILL_E2E_VERBOSE") != nullptr;
+    if (verbose) engine::Log::SetStderrEnabled(true);
+    engine::LogCapture log;
+    TempDataDir data;
+    auto boot = BootFreshGame(data);
     engine::HeadlessApplication app(boot->GetWorld(), kFrame, {540, 960});
 
     IslandCycleScript script(*boot, app);
@@ -108,6 +118,34 @@ TEST(IslandCycleEndToEnd, FreshSaveBoardsDigsSellsAndSailsToTheNextIsland) {
     }
     EXPECT_FALSE(island0) << "the island left behind is unloaded";
     EXPECT_TRUE(island1);
+    boot.reset();
+    SessionData::LoadFromLoading = false;
+}
+
+// On the first start the loading cover hides the island's load and goes as
+// the ship sets off: the player watches the voyage, not a loading text.
+TEST(IslandCycleEndToEnd, TheLoadingCoverGoesAsTheShipSetsOff) {
+    engine::LogCapture log;
+    TempDataDir data;
+    auto boot = BootFreshGame(data);
+    engine::HeadlessApplication app(boot->GetWorld(), kFrame, {540, 960});
+    auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
+    auto& ui = boot->GetContainer().Resolve<IUIManager>();
+    const auto now = [&] { return boot->GetWorld().GetTime().UnscaledTime(); };
+    double sailingSince = -1, coverGoneAt = -1;
+    while (coverGoneAt < 0 && !machine.StateIs(EGameState::InGame) && now() < kLimit) {
+        app.Step();
+        const bool covered = ui.IsShow(EWindowType::Loading);
+        if (sailingSince < 0 && machine.StateIs(EGameState::ShipArrivingState)) {
+            sailingSince = now();
+            EXPECT_TRUE(covered) << "the island's load was not covered";
+        }
+        if (sailingSince >= 0 && !covered) coverGoneAt = now();
+    }
+    ASSERT_GE(sailingSince, 0) << "the ship never set off";
+    ASSERT_GE(coverGoneAt, 0) << "the loading window never went";
+    EXPECT_TRUE(machine.StateIs(EGameState::ShipArrivingState)) << "the voyage was over before the cover went";
+    EXPECT_LT(coverGoneAt - sailingSince, 1.0);
     boot.reset();
     SessionData::LoadFromLoading = false;
 }

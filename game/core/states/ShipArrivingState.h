@@ -1,5 +1,6 @@
 #pragma once
 // The ship sails in from its arrival anchor; its arrival tween fires Next.
+// On the first start the loading cover goes as the ship sets off.
 #include "game/core/states/BaseGameState.h"
 
 namespace game {

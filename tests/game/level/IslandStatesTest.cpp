@@ -37,14 +37,17 @@ protected:
     }
 };
 
+// It hears it as the ship sets off, so the voyage is watched, not covered.
 TEST_F(IslandStates, OnlyTheFirstIslandTellsTheLoadingWindowThatLoadingIsDone) {
     StartFromStartUp();
-    ASSERT_TRUE(RunUntilState(EGameState::StartGame));
+    ASSERT_TRUE(RunUntilState(EGameState::ShipArrivingState));
     ASSERT_EQ(LoadingUpdates(), 1);
     EXPECT_TRUE(LastLoadingUpdate()->IsLoaded);
     EXPECT_TRUE(LastLoadingUpdate()->ErrorText.empty());
     ui.Hide(EWindowType::Loading); // as the real window does after its finished text
 
+    ASSERT_TRUE(RunUntilState(EGameState::StartGame));
+    EXPECT_EQ(LoadingUpdates(), 1);
     ASSERT_TRUE(RunUntilState(EGameState::InGame));
     progression->IncrementMaxAvailableLevelIdx();
     Level()->ChangeLevel(1);

@@ -174,6 +174,36 @@ TEST_F(MapWindowTest, WithoutACallbackTheChoiceOnlyClosesTheMap) {
     EXPECT_FALSE(ui->IsShow(EWindowType::MapWindow));
 }
 
+// The map has four cards; a save that opened a fifth island (a longer game
+// than this one) shows the first four as open and nothing more.
+TEST_F(MapWindowTest, AFifthIslandHasNoCardAndTheFourShownStayOpen) {
+    Boot(ProgressionJson(0, 0, {IslandSave{}}), UserJson(0, 0));
+    struct FiveIslands : IProgressionSaveData {
+        LevelProgressionList levels = LevelProgressionList(5);
+        int32_t TotalMinutesInGame() const override { return 0; }
+        int32_t CurrentLevelIdx() const override { return 4; }
+        int32_t MaxAvailableLevelIdx() const override { return 4; }
+        const LevelProgressionList& LevelsProgressionData() const override { return levels; }
+    } save;
+    std::vector<int32_t> requested;
+    ui->Show(EWindowType::MapWindow,
+             std::make_shared<MapWindowData>(&save, [&](int32_t i) { requested.push_back(i); }));
+    Frames(30);
+    auto* map = dynamic_cast<MapWindow*>(ui->FindWindow(EWindowType::MapWindow));
+    ASSERT_NE(map, nullptr);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(map->islandWidgets[i]->Button()->interactable);
+        EXPECT_TRUE(Active(map->islandWidgets[i]->carImageObj));
+        EXPECT_FALSE(Active(map->islandWidgets[i]->youTextObj));
+    }
+    EXPECT_FALSE(Active(map->tutorialFinger));
+    map->islandWidgets[3]->Button()->Click();
+    EXPECT_EQ(requested, std::vector<int32_t>{3});
+    Frames(30);
+    EXPECT_FALSE(ui->IsShow(EWindowType::MapWindow));
+}
+
 class MoneyRewardWindowTest : public ShopWindowFixture {};
 
 TEST_F(MoneyRewardWindowTest, TheButtonsShowWhatEachClaimPaysAndPayOnce) {
