@@ -77,23 +77,14 @@ void LevelController::Awake() {
         return;
     }
     gameDataModel->SetLevelController(this);
-    signalBus->Subscribe<PlatformLayerChangedSignal>(this, &LevelController::ProcessPlatformLayerChanged);
-    signalBus->Subscribe<FirstExchangeSignal>(this, &LevelController::ProcessFirstExchangeReward);
-    subscribed = true;
+    _subscriptions.push_back(
+        signalBus->Subscribe<PlatformLayerChangedSignal>(this, &LevelController::ProcessPlatformLayerChanged));
+    _subscriptions.push_back(signalBus->Subscribe<FirstExchangeSignal>(this, &LevelController::ProcessFirstExchangeReward));
 }
 
 void LevelController::OnDestroy() {
     botsCancel.Cancel();
     engine::TweenSystem::Of(GetWorld()).KillTweensOf(this);
-#if DRILL_HAS_STICKMAN
-    // The figure belongs to the island scene, which may already be gone.
-    if (stickmanPlayerCharacter && stickmanPlayer && !stickmanPlayer->IsDestroyed())
-        stickmanPlayerCharacter->OnSeatInCar.Remove(seatListener);
-#endif
-    if (subscribed) {
-        signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &LevelController::ProcessPlatformLayerChanged);
-        signalBus->TryUnsubscribe<FirstExchangeSignal>(this, &LevelController::ProcessFirstExchangeReward);
-    }
     if (gameDataModel && gameDataModel->CurrentLevelController() == this) gameDataModel->SetLevelController(nullptr);
 }
 
@@ -103,6 +94,7 @@ void LevelController::Update() {
     if (!levelData) return;
     UpdateCameraPriorities();
     UpdatePlayedMinutes(GetWorld().GetTime().DeltaTime());
+    ShowWaitingReward();
 }
 
 void LevelController::UpdateCameraPriorities() {
@@ -222,7 +214,7 @@ void LevelController::CreateAndSubscribeStickman() {
 #if DRILL_HAS_STICKMAN
     stickmanPlayerCharacter = stickmanPlayer->GetComponent<StickmanPlayerCharacter>();
     if (stickmanPlayerCharacter) {
-        seatListener = stickmanPlayerCharacter->OnSeatInCar.Add([this] { ProcessPlayerSeated(); });
+        _seatInCar = stickmanPlayerCharacter->OnSeatInCar.Connect([this] { ProcessPlayerSeated(); });
     } else
 #endif
     {
@@ -241,10 +233,7 @@ void LevelController::CreateAndSubscribeStickman() {
 }
 
 void LevelController::ProcessPlayerSeated() {
-#if DRILL_HAS_STICKMAN
-    if (stickmanPlayerCharacter) stickmanPlayerCharacter->OnSeatInCar.Remove(seatListener);
-#endif
-    seatListener = 0;
+    _seatInCar.Disconnect();
     gameStateMachine->SetTrigger(EGameStatesTrigger::Next);
 }
 
@@ -384,7 +373,23 @@ void LevelController::ProcessHeightRewardEarned(const HeightBasedRewardsData& re
         fmt::format("DEPTH {}", rewardData.layer), payout, CurrentLevelIdx() + 1,
         [this, payout] { ClaimReward(payout, false); }, [this, payout] { ClaimReward(payout, true); });
     AnalyticsManager::TrackLevelDepthReached(CurrentLevelIdx(), rewardData.layer);
-    if (uiManager) uiManager->Show(EWindowType::MoneyRewardWindow, std::move(data));
+    ShowRewardWindow(std::move(data));
+}
+
+void LevelController::ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data) {
+    if (!uiManager) return;
+    if (uiManager->IsShow(EWindowType::MoneyRewardWindow) || !waitingRewards.empty()) {
+        waitingRewards.push_back(std::move(data));
+        return;
+    }
+    uiManager->Show(EWindowType::MoneyRewardWindow, std::move(data));
+}
+
+void LevelController::ShowWaitingReward() {
+    if (waitingRewards.empty() || !uiManager || uiManager->IsShow(EWindowType::MoneyRewardWindow)) return;
+    std::shared_ptr<MoneyRewardWindowData> next = std::move(waitingRewards.front());
+    waitingRewards.pop_front();
+    uiManager->Show(EWindowType::MoneyRewardWindow, std::move(next));
 }
 
 void LevelController::ProcessFirstExchangeReward() {
@@ -396,7 +401,7 @@ void LevelController::ProcessFirstExchangeReward() {
     };
     auto data = std::make_shared<MoneyRewardWindowData>("FIRST SALE", payout, CurrentLevelIdx() + 1,
                                                         [claim] { claim(false); }, [claim] { claim(true); });
-    if (uiManager) uiManager->Show(EWindowType::MoneyRewardWindow, std::move(data));
+    ShowRewardWindow(std::move(data));
 }
 
 void LevelController::ClaimReward(const MoneyRewardData& rewardData, bool isRewardedAds) {

@@ -12,9 +12,13 @@
 //   level->StartLevel();            // car in play, bots, opening shot
 //   level->ChangeLevel(2);          // from the map: saves, car gone, Departure
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/signals/Connection.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/core/ILevelController.h"
@@ -29,6 +33,7 @@ namespace game {
 
 class CustomTemplateFactory;
 class DrillCarCharacter;
+class MoneyRewardWindowData;
 class GameConfig;
 class GameDataModel;
 class IGameStateMachine;
@@ -107,6 +112,10 @@ private:
     void ProcessLevelRewardEarned(const LevelProgressionRewardData& rewardData);
     void ProcessHeightRewardEarned(const HeightBasedRewardsData& rewardData);
     void ProcessFirstExchangeReward();
+    // One reward window at a time: a reward earned while another is open (a bot
+    // digs a layer while the player looks at the last one) waits its turn.
+    void ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data);
+    void ShowWaitingReward();
     void ExitUpgrades();
     void ExitHiring();
     void UpdateCameraPriorities();
@@ -131,13 +140,15 @@ private:
     game::LevelData* levelData = nullptr;
     engine::Node* stickmanPlayer = nullptr;
     StickmanPlayerCharacter* stickmanPlayerCharacter = nullptr;
-    uint32_t seatListener = 0;
+    // Until the figure sits in the car; safe if the island scene (and the figure) goes first.
+    engine::ScopedConnection _seatInCar;
     DrillCarCharacter* drillCarCharacter = nullptr;
     float timeInGame = 0;
     bool isCarCamera = false;
     bool isCameraUnderground = false;
-    bool subscribed = false;
+    std::vector<engine::ScopedConnection> _subscriptions;
     engine::CancellationSource botsCancel;
+    std::deque<std::shared_ptr<MoneyRewardWindowData>> waitingRewards;
 };
 
 } // namespace game

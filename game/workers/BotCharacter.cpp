@@ -55,19 +55,15 @@ void BotCharacter::DescribeFields(engine::FieldVisitor& f) {
 void BotCharacter::VirtualAwake() {
     if (!animationComponent) animationComponent = baseAnimationComponent;
     if (!baseAnimationComponent) baseAnimationComponent = animationComponent;
-    if (signalBus && !_subscribed) {
-        signalBus->Subscribe<BotProgressionUpdatedSignal>(this, &BotCharacter::ProcessProgressionUpdated);
-        _subscribed = true;
-    }
+    if (signalBus && !_progressionUpdated)
+        _progressionUpdated = signalBus->Subscribe<BotProgressionUpdatedSignal>(this, &BotCharacter::ProcessProgressionUpdated);
     BuildGraph();
     if (animationComponent) animationComponent->SetRunningIfChanged(true);
     BaseCharacter::VirtualAwake();
 }
 
 void BotCharacter::VirtualDestroy() {
-    if (signalBus && _subscribed)
-        signalBus->TryUnsubscribe<BotProgressionUpdatedSignal>(this, &BotCharacter::ProcessProgressionUpdated);
-    _subscribed = false;
+    _progressionUpdated.Disconnect();
     BaseCharacter::VirtualDestroy();
 }
 

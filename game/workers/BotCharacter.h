@@ -19,6 +19,7 @@
 #include "game/workers/BotAnimationComponent.h"
 #include "game/workers/EAiState.h"
 #include "game/world/inventory/IInventoryCollector.h"
+#include "engine/signals/Connection.h"
 
 namespace game {
 
@@ -168,7 +169,7 @@ private:
 
     const LevelPathData* _explicitPathData = nullptr;
     const LevelPathData* _graphFrom = nullptr;
-    bool _subscribed = false;
+    engine::ScopedConnection _progressionUpdated;
     bool _halted = false;
     // Set by SetBotData: a bot placed by hand (a showcase scene) stands still.
     bool _hasData = false;

@@ -50,12 +50,9 @@ int32_t HireWindow::Coins() const { return _userSaveModel ? _userSaveModel->GetC
 void HireWindow::Show() {
     UpdateContent();
     UnsubscribeAll();
-    if (closeBtn) closeBtn->AddListener(this, &HireWindow::ProcessClickClose);
+    if (closeBtn) _subscriptions.push_back(closeBtn->OnClick().Connect(this, &HireWindow::ProcessClickClose));
     BaseWindowWithData<HireWindowData>::Show();
-    if (_signalBus) {
-        _signalBus->Subscribe<CurrencyChangedSignal>(this, &HireWindow::UpdateContent);
-        _subscribed = true;
-    }
+    if (_signalBus) _subscriptions.push_back(_signalBus->Subscribe<CurrencyChangedSignal>(this, &HireWindow::UpdateContent));
 }
 
 void HireWindow::Hide() {
@@ -68,11 +65,7 @@ void HireWindow::Hide() {
 // the bus must never call into a window that is gone.
 void HireWindow::OnDisable() { UnsubscribeAll(); }
 
-void HireWindow::UnsubscribeAll() {
-    if (_signalBus && _subscribed) _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &HireWindow::UpdateContent);
-    _subscribed = false;
-    if (closeBtn) closeBtn->RemoveListener(this, &HireWindow::ProcessClickClose);
-}
+void HireWindow::UnsubscribeAll() { _subscriptions.clear(); }
 
 void HireWindow::ProcessClickClose() {
     if (_vibration) _vibration->SelectionVibrate();

@@ -15,6 +15,7 @@
 #include "game/level/windows/HireWindowData.h"
 #include "game/save/ProgressionRecords.h"
 #include "game/ui/BaseWindowWithData.h"
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class Button;
@@ -75,7 +76,8 @@ private:
     engine::SignalBus* _signalBus = nullptr;
     IVibrationManager* _vibration = nullptr;
     CustomTemplateFactory* _factory = nullptr;
-    bool _subscribed = false;
+    // Held while shown: hiding or destroying disconnects them.
+    std::vector<engine::ScopedConnection> _subscriptions;
 };
 
 } // namespace game

@@ -41,10 +41,11 @@ int32_t CarInventoryWidget::CapacityOf(int32_t capacityTier) const {
 }
 
 void CarInventoryWidget::Show() {
-    if (signalBus && !_subscribed) {
-        signalBus->Subscribe<ChangeCarInventoryCountSignal>(this, &CarInventoryWidget::ProcessCountChanged);
-        signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &CarInventoryWidget::ProcessCarProgressionUpdate);
-        _subscribed = true;
+    if (signalBus && _subscriptions.empty()) {
+        _subscriptions.push_back(
+            signalBus->Subscribe<ChangeCarInventoryCountSignal>(this, &CarInventoryWidget::ProcessCountChanged));
+        _subscriptions.push_back(
+            signalBus->Subscribe<CarProgressionUpdatedSignal>(this, &CarInventoryWidget::ProcessCarProgressionUpdate));
     }
     int32_t tier = 0;
     if (progressionSaveModel) {
@@ -58,13 +59,7 @@ void CarInventoryWidget::Show() {
     SetShowed(false);
 }
 
-void CarInventoryWidget::Hide() {
-    if (signalBus && _subscribed) {
-        signalBus->TryUnsubscribe<ChangeCarInventoryCountSignal>(this, &CarInventoryWidget::ProcessCountChanged);
-        signalBus->TryUnsubscribe<CarProgressionUpdatedSignal>(this, &CarInventoryWidget::ProcessCarProgressionUpdate);
-    }
-    _subscribed = false;
-}
+void CarInventoryWidget::Hide() { _subscriptions.clear(); }
 
 void CarInventoryWidget::ProcessCountChanged(const ChangeCarInventoryCountSignal& signal) {
     currentCount = signal.Count;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/ui/BaseWidget.h"
+#include <vector>
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class Animator;
@@ -53,7 +55,8 @@ private:
     int32_t currentMaxCapacity = 0;
     int32_t currentCount = 0;
     bool isShowed = false;
-    bool _subscribed = false;
+    // Held while shown: hiding or destroying disconnects them.
+    std::vector<engine::ScopedConnection> _subscriptions;
 };
 
 } // namespace game

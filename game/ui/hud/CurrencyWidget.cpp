@@ -27,17 +27,11 @@ void CurrencyWidget::SetLabel(int32_t amount) {
 
 void CurrencyWidget::Show() {
     SetLabel(_userSaveModel ? _userSaveModel->GetCurrencyAmount(currencyType) : 0);
-    if (_signalBus && !_subscribed) {
-        _signalBus->Subscribe<CurrencyChangedSignal>(this, &CurrencyWidget::ProcessCurrencyChanged);
-        _subscribed = true;
-    }
+    if (_signalBus && !_currencyChanged)
+        _currencyChanged = _signalBus->Subscribe<CurrencyChangedSignal>(this, &CurrencyWidget::ProcessCurrencyChanged);
 }
 
-void CurrencyWidget::Hide() {
-    if (_signalBus && _subscribed)
-        _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &CurrencyWidget::ProcessCurrencyChanged);
-    _subscribed = false;
-}
+void CurrencyWidget::Hide() { _currencyChanged.Disconnect(); }
 
 void CurrencyWidget::ProcessCurrencyChanged(const CurrencyChangedSignal& signal) {
     if (signal.CurrencyType == currencyType) SetLabel(signal.TotalAmount);

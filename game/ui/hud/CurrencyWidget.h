@@ -4,6 +4,8 @@
 
 #include "game/common/ECurrencyType.h"
 #include "game/ui/BaseWidget.h"
+#include <vector>
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class SignalBus;
@@ -34,7 +36,7 @@ private:
 
     IUserSaveModel* _userSaveModel = nullptr;
     engine::SignalBus* _signalBus = nullptr;
-    bool _subscribed = false;
+    engine::ScopedConnection _currencyChanged; // held while shown
 };
 
 } // namespace game

@@ -52,11 +52,10 @@ void GameWindow::Show() {
     BaseWindow::Show();
     for (BaseWidget* w : widgets)
         if (w) w->Show();
-    if (signalBus && !_subscribed) {
-        signalBus->Subscribe<CoinPickupSignal>(this, &GameWindow::PlayCoinFX);
-        signalBus->Subscribe<GemPickupSignal>(this, &GameWindow::PlayGemFx);
-        signalBus->Subscribe<ResourceItemExchangedSignal>(this, &GameWindow::PlayExchangeFx);
-        _subscribed = true;
+    if (signalBus && _subscriptions.empty()) {
+        _subscriptions.push_back(signalBus->Subscribe<CoinPickupSignal>(this, &GameWindow::PlayCoinFX));
+        _subscriptions.push_back(signalBus->Subscribe<GemPickupSignal>(this, &GameWindow::PlayGemFx));
+        _subscriptions.push_back(signalBus->Subscribe<ResourceItemExchangedSignal>(this, &GameWindow::PlayExchangeFx));
     }
 }
 
@@ -64,21 +63,12 @@ void GameWindow::Hide() {
     for (BaseWidget* w : widgets)
         if (w) w->Hide();
     BaseWindow::Hide();
-    Unsubscribe();
+    _subscriptions.clear();
 }
 
 void GameWindow::VirtualDestroy() {
-    Unsubscribe();
+    _subscriptions.clear();
     BaseWindow::VirtualDestroy();
-}
-
-void GameWindow::Unsubscribe() {
-    if (signalBus && _subscribed) {
-        signalBus->TryUnsubscribe<CoinPickupSignal>(this, &GameWindow::PlayCoinFX);
-        signalBus->TryUnsubscribe<GemPickupSignal>(this, &GameWindow::PlayGemFx);
-        signalBus->TryUnsubscribe<ResourceItemExchangedSignal>(this, &GameWindow::PlayExchangeFx);
-    }
-    _subscribed = false;
 }
 
 engine::Node* GameWindow::SpawnFx(const engine::Prefab* prefab) {

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "game/ui/BaseWidget.h"
 #include "game/ui/BaseWindow.h"
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class RectTransform;
@@ -51,11 +52,11 @@ public:
 private:
     engine::Node* SpawnFx(const engine::Prefab* prefab);
     void FlyToCounter(const engine::AssetRef<engine::Prefab>& prefab, engine::RectTransform* target);
-    void Unsubscribe();
 
     engine::SignalBus* signalBus = nullptr;
     CustomTemplateFactory* _factory = nullptr;
-    bool _subscribed = false;
+    // Held while shown: hiding or destroying disconnects them.
+    std::vector<engine::ScopedConnection> _subscriptions;
     int _flying = 0;
 };
 

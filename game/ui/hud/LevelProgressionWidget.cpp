@@ -49,10 +49,11 @@ void LevelProgressionWidget::Inject(engine::Resolver& r) {
 }
 
 void LevelProgressionWidget::Show() {
-    if (signalBus && !_subscribed) {
-        signalBus->Subscribe<LevelProgressionRewardEarnedSignal>(this, &LevelProgressionWidget::ProcessRewardEarnedSignal);
-        signalBus->Subscribe<PlatformLayerChangedSignal>(this, &LevelProgressionWidget::ProcessLayerChangedSignal);
-        _subscribed = true;
+    if (signalBus && _subscriptions.empty()) {
+        _subscriptions.push_back(signalBus->Subscribe<LevelProgressionRewardEarnedSignal>(
+            this, &LevelProgressionWidget::ProcessRewardEarnedSignal));
+        _subscriptions.push_back(
+            signalBus->Subscribe<PlatformLayerChangedSignal>(this, &LevelProgressionWidget::ProcessLayerChangedSignal));
     }
     if (gameDataModel && gameDataModel->CurrentLevelController())
         levelData = dynamic_cast<const LevelData*>(gameDataModel->CurrentLevelController()->LevelData());
@@ -70,14 +71,7 @@ void LevelProgressionWidget::Show() {
     UpdateSliderAndText(saved ? saved->LayerIdx() : 0);
 }
 
-void LevelProgressionWidget::Hide() {
-    if (signalBus && _subscribed) {
-        signalBus->TryUnsubscribe<LevelProgressionRewardEarnedSignal>(this,
-                                                                      &LevelProgressionWidget::ProcessRewardEarnedSignal);
-        signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &LevelProgressionWidget::ProcessLayerChangedSignal);
-    }
-    _subscribed = false;
-}
+void LevelProgressionWidget::Hide() { _subscriptions.clear(); }
 
 void LevelProgressionWidget::ProcessLayerChangedSignal(const PlatformLayerChangedSignal& signal) {
     UpdateSliderAndText(signal.LayerIdx);

@@ -10,6 +10,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "game/save/ProgressionRecords.h"
 #include "game/ui/BaseWidget.h"
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class Node;
@@ -85,7 +86,8 @@ private:
     GameDataModel* gameDataModel = nullptr;
     IProgressionSaveModel* progressionSaveModel = nullptr;
     const LevelData* levelData = nullptr;
-    bool _subscribed = false;
+    // Held while shown: hiding or destroying disconnects them.
+    std::vector<engine::ScopedConnection> _subscriptions;
 };
 
 } // namespace game

@@ -29,17 +29,11 @@ void SaveNoticeWidget::Start() {
 void SaveNoticeWidget::Show() {
     // A write may have failed before the HUD came up (a read-only folder at start).
     SetShowing(_store && _store->WriteStatus().failing);
-    if (_signalBus && !_subscribed && _signalBus->IsDeclared<SaveWriteStatusSignal>()) {
-        _signalBus->Subscribe<SaveWriteStatusSignal>(this, &SaveNoticeWidget::ProcessSaveWriteStatus);
-        _subscribed = true;
-    }
+    if (_signalBus && !_writeStatus && _signalBus->IsDeclared<SaveWriteStatusSignal>())
+        _writeStatus = _signalBus->Subscribe<SaveWriteStatusSignal>(this, &SaveNoticeWidget::ProcessSaveWriteStatus);
 }
 
-void SaveNoticeWidget::Hide() {
-    if (_signalBus && _subscribed)
-        _signalBus->TryUnsubscribe<SaveWriteStatusSignal>(this, &SaveNoticeWidget::ProcessSaveWriteStatus);
-    _subscribed = false;
-}
+void SaveNoticeWidget::Hide() { _writeStatus.Disconnect(); }
 
 void SaveNoticeWidget::ProcessSaveWriteStatus(const SaveWriteStatusSignal& signal) { SetShowing(signal.Failing); }
 

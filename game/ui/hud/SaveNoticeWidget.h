@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/ui/BaseWidget.h"
+#include <vector>
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class Node;
@@ -38,7 +40,7 @@ private:
 
     SaveDataModel* _store = nullptr;
     engine::SignalBus* _signalBus = nullptr;
-    bool _subscribed = false;
+    engine::ScopedConnection _writeStatus; // held while shown
     bool _showing = false;
 };
 

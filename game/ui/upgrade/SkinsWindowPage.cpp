@@ -38,14 +38,12 @@ int32_t BaseSkinsWindowPage::LevelIdx() const {
 
 void BaseSkinsWindowPage::Show() {
     RemoveHandlers();
-    if (_signalBus) {
-        _signalBus->Subscribe<CurrencyChangedSignal>(this, &BaseSkinsWindowPage::UpdateContent);
-        _subscribed = true;
-    }
+    if (_signalBus)
+        _subscriptions.push_back(_signalBus->Subscribe<CurrencyChangedSignal>(this, &BaseSkinsWindowPage::UpdateContent));
     // Active first: new buttons wake inside an active page and keep the look set up here.
     BaseUpgradeWindowPage::Show();
     UpdateContent();
-    if (resetButton) resetButton->AddListener(this, &BaseSkinsWindowPage::ResetSkin);
+    if (resetButton) _subscriptions.push_back(resetButton->OnClick().Connect(this, &BaseSkinsWindowPage::ResetSkin));
 }
 
 void BaseSkinsWindowPage::Hide() {
@@ -55,11 +53,7 @@ void BaseSkinsWindowPage::Hide() {
 
 void BaseSkinsWindowPage::OnDestroy() { RemoveHandlers(); }
 
-void BaseSkinsWindowPage::RemoveHandlers() {
-    if (_signalBus && _subscribed) _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &BaseSkinsWindowPage::UpdateContent);
-    _subscribed = false;
-    if (resetButton) resetButton->RemoveListener(this, &BaseSkinsWindowPage::ResetSkin);
-}
+void BaseSkinsWindowPage::RemoveHandlers() { _subscriptions.clear(); }
 
 SkinButtonWidget* BaseSkinsWindowPage::FindWidget(const std::string& name) const {
     for (SkinButtonWidget* w : widgets)

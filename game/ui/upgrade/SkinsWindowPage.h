@@ -14,6 +14,7 @@
 #include "engine/content/Prefab.h"
 #include "game/economy/SkinData.h"
 #include "game/ui/upgrade/BaseUpgradeWindowPage.h"
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class Button;
@@ -70,7 +71,8 @@ protected:
     engine::SignalBus* _signalBus = nullptr;
     IVibrationManager* _vibration = nullptr;
     CustomTemplateFactory* _factory = nullptr;
-    bool _subscribed = false;
+    // Held while shown: hiding or destroying disconnects them.
+    std::vector<engine::ScopedConnection> _subscriptions;
 };
 
 class CarSkinsWindowPage : public BaseSkinsWindowPage {

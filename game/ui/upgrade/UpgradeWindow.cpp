@@ -33,7 +33,7 @@ void UpgradeWindow::Inject(engine::Resolver& r) {
 void UpgradeWindow::Show() {
     // A window copy is shown once, but never let a second Show double the handlers.
     RemoveHandlers();
-    if (closeBtn) closeBtn->AddListener(this, &UpgradeWindow::ProcessClickClose);
+    if (closeBtn) _closeClicked = closeBtn->OnClick().Connect(this, &UpgradeWindow::ProcessClickClose);
     ChangePage(EUpgradeWindowPageType::Upgrade);
     for (auto& tab : pages) {
         if (!tab.Button) continue;
@@ -53,7 +53,7 @@ void UpgradeWindow::RemoveHandlers() {
     // The tab buttons belong to this window, so nothing else listens to them.
     for (auto& tab : pages)
         if (tab.Button) tab.Button->RemoveAllListeners();
-    if (closeBtn) closeBtn->RemoveListener(this, &UpgradeWindow::ProcessClickClose);
+    _closeClicked.Disconnect();
 }
 
 void UpgradeWindow::ChangePage(EUpgradeWindowPageType newPageType) {

@@ -5,6 +5,7 @@
 // the window reports its closing with UpgradesClosedWindowSignal.
 #include <vector>
 
+#include "engine/signals/Connection.h"
 #include "game/level/windows/UpgradeWindowData.h"
 #include "game/ui/BaseWindowWithData.h"
 #include "game/ui/UiSpriteLook.h"
@@ -54,6 +55,7 @@ private:
     BaseUpgradeWindowPage* currentPage = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     IVibrationManager* _vibration = nullptr;
+    engine::ScopedConnection _closeClicked; // held while shown
 };
 
 } // namespace game

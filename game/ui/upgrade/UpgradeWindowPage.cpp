@@ -91,16 +91,17 @@ void UpgradeWindowPage::Show() {
     RemoveHandlers();
     // Active first: controls reset what they show when they first wake.
     BaseUpgradeWindowPage::Show();
-    if (powerUpgrade.Button) powerUpgrade.Button->AddListener(this, &UpgradeWindowPage::ProcessClickPower);
-    if (speedUpgrade.Button) speedUpgrade.Button->AddListener(this, &UpgradeWindowPage::ProcessClickSpeed);
-    if (capacityUpgrade.Button) capacityUpgrade.Button->AddListener(this, &UpgradeWindowPage::ProcessClickCapacity);
-    if (moneyUpgrade.Button) moneyUpgrade.Button->AddListener(this, &UpgradeWindowPage::ProcessClickMoney);
+    auto click = [this](engine::Button* button, void (UpgradeWindowPage::*method)()) {
+        if (button) _subscriptions.push_back(button->OnClick().Connect(this, method));
+    };
+    click(powerUpgrade.Button, &UpgradeWindowPage::ProcessClickPower);
+    click(speedUpgrade.Button, &UpgradeWindowPage::ProcessClickSpeed);
+    click(capacityUpgrade.Button, &UpgradeWindowPage::ProcessClickCapacity);
+    click(moneyUpgrade.Button, &UpgradeWindowPage::ProcessClickMoney);
     if (_signalBus) {
-        _signalBus->Subscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdatePowerVisual);
-        _signalBus->Subscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdateSpeedVisual);
-        _signalBus->Subscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdateCapacityVisual);
-        _signalBus->Subscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdateMoneyVisual);
-        _subscribed = true;
+        for (auto method : {&UpgradeWindowPage::UpdatePowerVisual, &UpgradeWindowPage::UpdateSpeedVisual,
+                            &UpgradeWindowPage::UpdateCapacityVisual, &UpgradeWindowPage::UpdateMoneyVisual})
+            _subscriptions.push_back(_signalBus->Subscribe<CurrencyChangedSignal>(this, method));
     }
     UpdatePowerVisual();
     UpdateSpeedVisual();
@@ -115,19 +116,7 @@ void UpgradeWindowPage::Hide() {
 
 void UpgradeWindowPage::OnDestroy() { RemoveHandlers(); }
 
-void UpgradeWindowPage::RemoveHandlers() {
-    if (powerUpgrade.Button) powerUpgrade.Button->RemoveListener(this, &UpgradeWindowPage::ProcessClickPower);
-    if (speedUpgrade.Button) speedUpgrade.Button->RemoveListener(this, &UpgradeWindowPage::ProcessClickSpeed);
-    if (capacityUpgrade.Button) capacityUpgrade.Button->RemoveListener(this, &UpgradeWindowPage::ProcessClickCapacity);
-    if (moneyUpgrade.Button) moneyUpgrade.Button->RemoveListener(this, &UpgradeWindowPage::ProcessClickMoney);
-    if (_signalBus && _subscribed) {
-        _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdatePowerVisual);
-        _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdateSpeedVisual);
-        _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdateCapacityVisual);
-        _signalBus->TryUnsubscribe<CurrencyChangedSignal>(this, &UpgradeWindowPage::UpdateMoneyVisual);
-    }
-    _subscribed = false;
-}
+void UpgradeWindowPage::RemoveHandlers() { _subscriptions.clear(); }
 
 int32_t UpgradeWindowPage::Price(const Row& row) const {
     // Island scaling lives here: the tables hold the first island's prices.

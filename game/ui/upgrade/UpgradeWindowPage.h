@@ -12,6 +12,7 @@
 #include "game/save/ProgressionRecords.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/upgrade/BaseUpgradeWindowPage.h"
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class Button;
@@ -91,7 +92,8 @@ private:
     bool capacityIsMax = false;
     bool moneyIsMax = false;
     CarProgressionData progressionData;
-    bool _subscribed = false;
+    // Held while shown: hiding or destroying disconnects them.
+    std::vector<engine::ScopedConnection> _subscriptions;
 
     IProgressionSaveModel* _progressionSaveModel = nullptr;
     IUserSaveModel* _userSaveModel = nullptr;

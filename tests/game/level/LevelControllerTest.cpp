@@ -223,5 +223,25 @@ TEST_F(LevelControllerTest, TheMapOffersOnlyOpenOtherIslandsAndLeavingDestroysTh
     EXPECT_FALSE(Level()->IsCarUnderSurface());
 }
 
+TEST_F(LevelControllerTest, ARewardEarnedWhileAnotherIsOpenWaitsItsTurnAndIsPaidToo) {
+    BootIntoPlay();
+    Data()->rewardDatas.clear();
+    Data()->heightRewardsData = {{7, {ECurrencyType::Coin, 10, true, 3}}, {8, {ECurrencyType::Coin, 20, true, 3}}};
+    const int32_t coins = Coins();
+    auto& bus = Resolve<engine::SignalBus>();
+    bus.TryFire(PlatformLayerChangedSignal(7));
+    bus.TryFire(PlatformLayerChangedSignal(8)); // a bot clears the next layer at once
+    Step(3);
+    ASSERT_EQ(ui.Count(EWindowType::MoneyRewardWindow), 1) << "one reward window at a time";
+    ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow)->OnClaimNormal();
+    ui.Hide(EWindowType::MoneyRewardWindow);
+    Step(2);
+    ASSERT_EQ(ui.Count(EWindowType::MoneyRewardWindow), 2) << "the waiting reward shows once the first is closed";
+    auto* second = ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow);
+    EXPECT_EQ(second->Title, "DEPTH 8");
+    second->OnClaimNormal();
+    EXPECT_EQ(Coins(), coins + 10 + 20);
+}
+
 } // namespace
 } // namespace game::level_test
