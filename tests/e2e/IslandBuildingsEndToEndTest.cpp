@@ -61,6 +61,7 @@
 #include "game/ui/upgrade/UpgradeWindowPage.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/input/JoystickInputController.h"
+#include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 #include "game/world/WorldSignals.h"
 #include "game/world/drop/ResourceDropItem.h"
 #include "game/world/inventory/AInventory.h"
@@ -137,7 +138,15 @@ protected:
         progression = &boot->GetContainer().Resolve<IProgressionSaveModel>();
         input = dynamic_cast<JoystickInputController*>(&boot->GetContainer().Resolve<IInputController>());
         auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
-        for (int i = 0; i < 60 * 40 && !machine.StateIs(EGameState::InGame); ++i) Frames(1);
+        // The stick figure is seated as soon as it stands on the island: the
+        // walk to the car is the figure's own test.
+        for (int i = 0; i < 60 * 40 && !machine.StateIs(EGameState::InGame); ++i) {
+            auto* controller = dynamic_cast<LevelController*>(boot->GetContainer().Resolve<GameDataModel>().CurrentLevelController());
+            engine::Node* figure = controller ? controller->StickmanPlayer() : nullptr;
+            auto* stickman = figure ? figure->GetComponent<StickmanPlayerCharacter>() : nullptr;
+            if (stickman && controller->DrillCar()) stickman->Board(*controller->DrillCar());
+            Frames(1);
+        }
         ASSERT_TRUE(machine.StateIs(EGameState::InGame)) << "the island cycle did not reach play";
         level = dynamic_cast<LevelController*>(boot->GetContainer().Resolve<GameDataModel>().CurrentLevelController());
         ASSERT_NE(level, nullptr);
