@@ -4,8 +4,7 @@
 //
 //   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
 //                  [--report-every S]
-//   drillisles-sim --autopilot [--until island:N|minutes:M|milestone:TEXT] [--summary FILE] [--shots DIR]
-//                  [--data-dir DIR]
+//   drillisles-sim --autopilot [--until island:N|minutes:M|milestone:TEXT] [--summary FILE] [--data-dir DIR]
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -61,9 +60,7 @@ constexpr const char* kUsage =
     "  --autopilot        play the whole game as a player would, from the save in --data-dir (a fresh\n"
     "                     one when empty) until island 3; prints a line per milestone\n"
     "  --until WHAT       with --autopilot: island:N, minutes:M or milestone:TEXT\n"
-    "  --summary FILE     with --autopilot: write the run's JSON summary there\n"
-    "  --shots DIR        with --autopilot: keep the saves of each milestone under DIR (pictures:\n"
-    "                     scripts/autopilot-shots.sh DIR)\n";
+    "  --summary FILE     with --autopilot: write the run's JSON summary there\n";
 
 struct SimOptions {
     std::string dataDir;
@@ -112,7 +109,7 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
         }
         const bool known = arg == "--data-dir" || arg == "--seconds" || arg == "--fps" || arg == "--seed" ||
                            arg == "--scene" || arg == "--content-dir" || arg == "--until" ||
-                           arg == "--summary" || arg == "--report-every" || arg == "--shots";
+                           arg == "--summary" || arg == "--report-every";
         if (!known) {
             error = "unknown argument '" + arg + "'";
             return std::nullopt;
@@ -143,12 +140,6 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
                 return std::nullopt;
             }
             o.pilot.summaryFile = value;
-        } else if (arg == "--shots") {
-            if (value.empty()) {
-                error = "--shots: expected a folder, got an empty value";
-                return std::nullopt;
-            }
-            o.pilot.shotsDir = value;
         } else if (arg == "--scene") {
             o.scene = value;
         } else if (arg == "--seconds") {
@@ -185,9 +176,9 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
         error = "--autopilot plays the game as it starts; it does not take --scene";
         return std::nullopt;
     }
-    if (!o.useAutopilot && (!o.pilot.summaryFile.empty() || !o.pilot.shotsDir.empty() || o.pilot.pilot.untilIsland != 3 ||
+    if (!o.useAutopilot && (!o.pilot.summaryFile.empty() || o.pilot.pilot.untilIsland != 3 ||
                          o.pilot.pilot.untilMinutes > 0 || !o.pilot.pilot.untilMilestone.empty())) {
-        error = "--until, --summary and --shots go with --autopilot";
+        error = "--until and --summary go with --autopilot";
         return std::nullopt;
     }
     return o;
@@ -304,9 +295,7 @@ int Run(const SimOptions& o) {
     if (o.useAutopilot) {
         // The whole game, played through the joystick and the windows' buttons.
         engine::HeadlessApplication pilotApp(world, frameTime);
-        autopilot::AutopilotRunOptions run = o.pilot;
-        run.dataDir = dataDir;
-        int code = autopilot::RunAutopilot(game, pilotApp, run, [] { return g_stopSignal != 0; });
+        int code = autopilot::RunAutopilot(game, pilotApp, o.pilot, [] { return g_stopSignal != 0; });
         if (!game.FlushPendingWrites()) {
             std::fprintf(stderr, "drillisles-sim: some save changes could not be written (see the log)\n");
             code = code ? code : 1;

@@ -3,43 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
-#include <fmt/format.h>
-
 #include "engine/core/Log.h"
-#include "game/core/GameBoot.h"
 
 namespace autopilot {
-namespace {
-
-std::string Slug(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
-        else if (c >= 'A' && c <= 'Z') out += char(c - 'A' + 'a');
-        else if (!out.empty() && out.back() != '-') out += '-';
-    }
-    while (!out.empty() && out.back() == '-') out.pop_back();
-    return out;
-}
-
-// The saves as they stand at a milestone, for a picture of the island then.
-bool KeepSaves(game::GameBoot& game, const AutopilotRunOptions& options, size_t index, const Milestone& m) {
-    namespace fs = std::filesystem;
-    game.FlushPendingWrites();
-    std::error_code ec;
-    const fs::path to = fs::path(options.shotsDir) / fmt::format("{:02}-{}", index + 1, Slug(m.name));
-    fs::remove_all(to, ec);
-    fs::create_directories(to, ec);
-    fs::copy(fs::path(options.dataDir) / "Saves", to / "Saves", fs::copy_options::recursive, ec);
-    if (ec) std::fprintf(stderr, "drillisles-sim: --shots: could not copy the saves to '%s': %s\n",
-                         to.string().c_str(), ec.message().c_str());
-    return !ec;
-}
-
-} // namespace
 
 bool ParseUntil(const std::string& value, AutopilotOptions& options, std::string* error) {
     const auto colon = value.find(':');
@@ -85,14 +53,9 @@ int RunAutopilot(game::GameBoot& game, engine::HeadlessApplication& app, const A
         for (const std::string& line : pilot.TakeLines()) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
-    size_t kept = 0;
-    bool shotsOk = true;
     while (!pilot.Finished() && !(stop && stop())) {
         pilot.Step();
         print();
-        if (!options.shotsDir.empty())
-            for (; kept < pilot.Milestones().size(); ++kept)
-                shotsOk = KeepSaves(game, options, kept, pilot.Milestones()[kept]) && shotsOk;
     }
     print();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -102,7 +65,6 @@ int RunAutopilot(game::GameBoot& game, engine::HeadlessApplication& app, const A
                 errors);
     if (!pilot.Finished()) std::printf("autopilot: stopped while: %s\n", pilot.Describe().c_str());
     int code = pilot.Succeeded() ? 0 : 4;
-    if (!shotsOk && code == 0) code = 1;
     if (!options.summaryFile.empty()) {
         std::ofstream out(options.summaryFile, std::ios::binary | std::ios::trunc);
         out << pilot.SummaryJson(wall, errors);

@@ -15,10 +15,6 @@ namespace autopilot {
 struct AutopilotRunOptions {
     AutopilotOptions pilot;
     std::string summaryFile; // empty: no summary file
-    // Not empty: at each milestone the saves in dataDir are copied to
-    // shotsDir/NN-milestone/ (scripts/autopilot-shots.sh turns them into pictures).
-    std::string shotsDir;
-    std::string dataDir;
 };
 
 // "island:N" (0 to 3), "minutes:M" (above 0) or "milestone:TEXT"; false with `error` set otherwise.
