@@ -889,7 +889,20 @@ void Autopilot::StepBoard() {
         _finger->Lift();
         return;
     }
-    const Vec2 d = Flat(car->GetNode().Position()) - Flat(figure->Position());
+    // A press made while the loading window still fades out lands on it and
+    // moves nothing: a figure that stood still for a second gets a new press.
+    const double now = Minutes() * 60;
+    const Vec3 pos = figure->Position();
+    if (now - _lastMoveCheck >= 1.0) {
+        const bool stood = std::hypot(pos.x - _lastPos.x, pos.z - _lastPos.z) < 0.05f;
+        _lastMoveCheck = now;
+        _lastPos = pos;
+        if (stood && _finger->StickDown()) {
+            _finger->Lift();
+            return;
+        }
+    }
+    const Vec2 d = Flat(car->GetNode().Position()) - Flat(pos);
     if (std::hypot(d.x, d.y) < 0.05f) _finger->Lift();
     else _finger->Steer(d);
 }

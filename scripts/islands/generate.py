@@ -699,8 +699,8 @@ def game_scene(mats):
             ship(mats),
             # Alongside and behind the ship, looking past its bow at the island.
             node("ShipCamera", [SHIP_ARRIVE_X - 8, 6, SHIP_LANE_Z - 12], [20, 30, 0],
-                 components=[vcam(follow="Ship", look_at="Ship", follow_offset=[-9, 7, -13],
-                                  look_offset=[6, 0.5, 9], damping=0.6, rotation_damping=0.5, fov=52)]),
+                 components=[vcam(follow="Ship", look_at="Ship", follow_offset=[-5, 8.5, -18],
+                                  look_offset=[4, 0.5, 9], damping=0.6, rotation_damping=0.5, fov=52)]),
             node("ShipAnchors", children=[
                 node("Arrive", [SHIP_ARRIVE_X, WATER_Y, SHIP_LANE_Z]),
                 node("Island", [0, WATER_Y, SHIP_LANE_Z]),

@@ -135,12 +135,14 @@ protected:
 
         // The ship sails in, the figure walks to the car the level controller
         // made and sits down; then the opening shot keeps the controls off.
+        // A press while the loading window still shows lands on the window.
         auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
+        auto& ui = boot->GetContainer().Resolve<IUIManager>();
         for (int i = 0; i < int(90 / kFrame) && !machine.StateIs(EGameState::InGame); ++i) {
             LevelController* controller = Level();
             engine::Node* figure = controller ? controller->StickmanPlayer() : nullptr;
             DrillCarCharacter* made = controller ? controller->DrillCar() : nullptr;
-            if (machine.StateIs(EGameState::StartGame) && figure && made) {
+            if (machine.StateIs(EGameState::StartGame) && figure && made && !ui.IsShow(EWindowType::Loading)) {
                 const engine::Vec3 from = figure->Position(), to = made->GetNode().Position();
                 Steer({to.x - from.x, to.z - from.z});
             } else {

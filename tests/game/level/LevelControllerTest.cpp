@@ -50,7 +50,7 @@ TEST_F(LevelControllerTest, BootRunsTheCycleIntoPlayWithTheCarOnTheIslandRoot) {
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->GetNode().Parent(), Data()->levelRoot);
     ASSERT_NE(Level()->StickmanPlayer(), nullptr);
-    EXPECT_EQ(Level()->StickmanPlayer()->Parent(), Data()->levelRoot);
+    EXPECT_EQ(Level()->StickmanPlayer()->Parent(), car->SeatPosition()) << "the figure sits in the car";
     EXPECT_TRUE(Level()->IsCarCamera());
     EXPECT_EQ(Data()->playerCamera->Priority(), 0);
     Step();
