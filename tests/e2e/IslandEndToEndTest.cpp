@@ -429,10 +429,12 @@ TEST_F(IslandEndToEnd, TheGarageIsUnlockedBoughtAndItsLiftOpensTheUpgradeWindow)
 
     const int32_t coins = Coins();
     userSave->AddCurrency(ECurrencyType::Coin, 40, false);
-    // East of the shaft and north to the zone in front of the garage.
+    // East of the shaft and of the lift beside it, and north to the zone in
+    // front of the garage.
     const engine::Vec3 zoneAt = zone->Position();
     ASSERT_TRUE(DriveTo(4.6f, -4.0f, 0.7f));
-    ASSERT_TRUE(DriveTo(4.6f, zoneAt.z - 1.0f, 0.7f));
+    ASSERT_TRUE(DriveTo(7.0f, -2.4f, 0.6f));
+    ASSERT_TRUE(DriveTo(7.0f, zoneAt.z - 1.0f, 0.7f));
     ASSERT_TRUE(DriveTo(zoneAt.x, zoneAt.z, 0.7f)) << "the car did not reach the garage's buy zone";
     Release();
     for (int i = 0; i < int(4.0f / kFrame) && !garage().IsBought(); ++i) app->Step();

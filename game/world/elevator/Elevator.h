@@ -32,7 +32,7 @@ public:
 
     float rideSpeed = 2;
     bool changesCamera = false;
-    engine::Node* sceneRoot = nullptr;         // the car's parent after a ride
+    engine::Node* sceneRoot = nullptr;         // the car's parent after a ride; unset: the parent it came from
     engine::Node* passengerPosition = nullptr; // where the car is held during a ride (on the platform)
     engine::Node* platform = nullptr;
     engine::Node* layerAnchor = nullptr;       // lower stop, moved down by the mover
@@ -75,6 +75,7 @@ private:
     GameDataModel* _gameDataModel = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     engine::TweenHandle _ride;
+    engine::Node* _carParent = nullptr; // where the riding car came from
     bool _isElevatorUp = true;
     bool _isRiding = false;
 };

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ElevatorTest, ARideOfSixUnitsTakesThreeSecondsAndSwitchesTheCamera) {
-    MakeElevator(5); // lower stop at layer 5: six units down
+    MakeElevator(6); // lower stop at layer 6: six units down
     ParkCar(0.0f);
     EXPECT_FLOAT_EQ(elevator->layerAnchor->Position().y, -6.0f);
     EXPECT_FLOAT_EQ(elevator->RideDuration(-6.0f), 3.0f);
@@ -99,7 +99,7 @@ TEST_F(ElevatorTest, WaitingPlatformGoesToTheStopThatSuitsTheCarsHeight) {
     };
     // Underground is more than a quarter unit below the upper stop.
     for (const Case c : {Case{-0.2f, true}, Case{-0.3f, false}, Case{-4.0f, false}, Case{0.5f, true}}) {
-        MakeElevator(2);
+        MakeElevator(3);
         ParkCar(c.carY);
         Frames(3);
         EXPECT_EQ(elevator->IsElevatorUp(), c.up) << "car at " << c.carY;
@@ -114,29 +114,29 @@ TEST_F(ElevatorTest, WaitingPlatformGoesToTheStopThatSuitsTheCarsHeight) {
 }
 
 TEST_F(ElevatorTest, TheLowerStopFollowsTheStartOfDigging) {
-    MakeElevator(0);
+    MakeElevator(1);
     ParkCar(-3.0f);
     Frames(2);
     ASSERT_FALSE(elevator->IsElevatorUp());
     EXPECT_FLOAT_EQ(PlatformY(), -1.0f);
     bus.TryFire(StartDiggingPlatformLayerSignal{3});
-    EXPECT_FLOAT_EQ(PlatformY(), -4.0f) << "waiting down, it goes down with the stop at once";
+    EXPECT_FLOAT_EQ(PlatformY(), -3.0f) << "waiting down, it goes down with the stop at once";
     EXPECT_EQ(elevator->MaterialIndex(), 0) << "materials follow the layer below, 4";
     bus.TryFire(StartDiggingPlatformLayerSignal{8});
     EXPECT_EQ(elevator->MaterialIndex(), 1);
     bus.TryFire(StartDiggingPlatformLayerSignal{400}); // clamped to the deepest layer told at Init
-    EXPECT_FLOAT_EQ(PlatformY(), -31.0f);
+    EXPECT_FLOAT_EQ(PlatformY(), -30.0f);
 
     car->GetNode().SetPosition({12, 0, 0});
     Frames(2);
     ASSERT_TRUE(elevator->IsElevatorUp());
     bus.TryFire(StartDiggingPlatformLayerSignal{5});
     EXPECT_FLOAT_EQ(PlatformY(), 0.0f) << "waiting up, it stays up";
-    EXPECT_FLOAT_EQ(elevator->layerAnchor->Position().y, -6.0f);
+    EXPECT_FLOAT_EQ(elevator->layerAnchor->Position().y, -5.0f);
 }
 
 TEST_F(ElevatorTest, NoSecondRideWhileRidingOrBeforeTheCarHasLeft) {
-    MakeElevator(3);
+    MakeElevator(4);
     ParkCar(0.0f);
     trigger->OnTriggerEnter(CarBody());
     Frames(60);
