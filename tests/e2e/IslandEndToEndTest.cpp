@@ -51,6 +51,9 @@
 #include "game/world/Platform.h"
 #include "game/world/PlatformsController.h"
 #include "game/world/elevator/Elevator.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/reward/MoneyRewardWindow.h"
+#include "engine/ui/Button.h"
 #include "game/world/inventory/AInventory.h"
 
 namespace game::e2e_test {
@@ -457,7 +460,7 @@ TEST_F(IslandEndToEnd, TheGarageIsUnlockedBoughtAndItsLiftOpensTheUpgradeWindow)
 }
 
 // Five layers down the lift east of the dig carries the car up: it waits at the
-// lower stop, level with the layer being dug, takes the car on, rises at its
+// lower stop, level with the floor under the layer being dug, takes the car on, rises at its
 // speed with the shot back on the surface camera and lets the car go at the
 // top; the car drives round to the factory and sells what it dug.
 TEST_F(IslandEndToEnd, FiveLayersDownTheLiftCarriesTheCarUpToSell) {
@@ -486,8 +489,8 @@ TEST_F(IslandEndToEnd, FiveLayersDownTheLiftCarriesTheCarUpToSell) {
     ASSERT_GT(TrunkCount(), 0);
     app->Step(2);
     EXPECT_FALSE(elevator->IsElevatorUp()) << "the lift waits down while the car is down";
-    EXPECT_NEAR(elevator->platform->Position().y, -float(platforms->CurrentLayer()), 0.01f)
-        << "level with the top of the layer being dug";
+    EXPECT_NEAR(elevator->platform->Position().y, -float(platforms->CurrentLayer() + 1), 0.01f)
+        << "level with the floor under the layer being dug";
 
     // Into the shaft and onto the deck: the lift takes the car up.
     const int items = TrunkCount();
@@ -506,7 +509,8 @@ TEST_F(IslandEndToEnd, FiveLayersDownTheLiftCarriesTheCarUpToSell) {
             rising = boot->GetWorld().GetTime().UnscaledTime();
     }
     ASSERT_GE(rising, 0) << "the lift did not rise";
-    EXPECT_NEAR(boot->GetWorld().GetTime().UnscaledTime() - rising, -bottom / elevator->rideSpeed, 0.1);
+    // The ease starts gently: the first movement shows a little after the start.
+    EXPECT_NEAR(boot->GetWorld().GetTime().UnscaledTime() - rising, -bottom / elevator->rideSpeed, 0.25);
     EXPECT_TRUE(elevator->IsElevatorUp());
     EXPECT_NEAR(CarPosition().y, 0.0f, 0.1f) << "the car is let go at the surface";
     EXPECT_FALSE(Level()->IsCameraUnderground());
@@ -514,6 +518,13 @@ TEST_F(IslandEndToEnd, FiveLayersDownTheLiftCarriesTheCarUpToSell) {
 
     // Off the deck to the north, round to the landing and onto the factory's pad.
     const int32_t coinsBefore = Coins();
+    // The depth reward of layer 5 waits for its claim, as a player would tap it.
+    auto* ui = boot->GetContainer().TryResolve<UIManager>();
+    for (int i = 0; i < int(10.0f / kFrame) && ui && ui->IsShow(EWindowType::MoneyRewardWindow); ++i) {
+        auto* reward = dynamic_cast<MoneyRewardWindow*>(ui->FindWindow(EWindowType::MoneyRewardWindow));
+        if (reward && reward->claimButton && i % 60 == 30) reward->claimButton->Click();
+        app->Step();
+    }
     ASSERT_TRUE(DriveTo(4.6f, 7.0f, 0.6f)) << "the car did not drive off the lift";
     ASSERT_TRUE(DriveTo(1.2f, 12.4f, 0.6f));
     ASSERT_TRUE(DriveTo(0, 15.2f, 0.6f)) << "the car did not reach the factory";

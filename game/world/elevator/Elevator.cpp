@@ -93,7 +93,23 @@ engine::Node* Elevator::CarNode() const {
     return car ? &car->GetNode() : nullptr;
 }
 
+bool Elevator::IsCarOnDeck() const {
+    const engine::Node* car = CarNode();
+    if (!car || !platform) return false;
+    const engine::Vec3 c = car->Position(), p = platform->Position();
+    return std::abs(c.x - p.x) < kOffDeck && std::abs(c.z - p.z) < kOffDeck && std::abs(c.y - p.y) < 1.0f;
+}
+
+void Elevator::OnCarExit() {
+    if (_isRiding && !_ride.IsActive() && IsCarOnDeck()) return;
+    _isRiding = false;
+}
+
 void Elevator::FixedUpdate() {
+    // Occupied after a ride until the car is off the deck, whatever the trigger reported.
+    if (_isRiding && !_ride.IsActive() && CarNode() && !IsCarOnDeck() &&
+        (!passengerPosition || CarNode()->Parent() != passengerPosition))
+        _isRiding = false;
     if (_isRiding || !upAnchor) return;
     const engine::Node* car = CarNode();
     if (!car) return;

@@ -46,7 +46,12 @@ public:
     bool IsElevatorUp() const { return _isElevatorUp; }
     bool IsRiding() const { return _isRiding; }
     bool CanRide() const { return !_isRiding; }
-    void OnCarExit() { _isRiding = false; }
+    // The car left the trigger. Physics reports a lost contact when the car is
+    // handed back to the island at the end of a ride, while it still stands on
+    // the deck: that is not leaving, or it would ride again at once.
+    void OnCarExit();
+    // How far (x or z, from the deck's centre) the car must be to have left the deck.
+    static constexpr float kOffDeck = 1.6f;
     void Ride(DrillCarCharacter& car);
     // Ride's duration from the platform's height to `targetY`.
     float RideDuration(float targetY) const;
@@ -65,6 +70,7 @@ public:
 
 private:
     void SetElevatorUp(bool up);
+    bool IsCarOnDeck() const;
     void TeleportDown();
     void TeleportUp();
     void RideTo(engine::Node* stop, bool up, DrillCarCharacter& car);

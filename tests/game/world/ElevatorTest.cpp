@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ElevatorTest, ARideOfSixUnitsTakesThreeSecondsAndSwitchesTheCamera) {
-    MakeElevator(6); // lower stop at layer 6: six units down
+    MakeElevator(5); // lower stop at layer 5: six units down
     ParkCar(0.0f);
     EXPECT_FLOAT_EQ(elevator->layerAnchor->Position().y, -6.0f);
     EXPECT_FLOAT_EQ(elevator->RideDuration(-6.0f), 3.0f);
@@ -80,6 +80,7 @@ TEST_F(ElevatorTest, ARideOfSixUnitsTakesThreeSecondsAndSwitchesTheCamera) {
     EXPECT_TRUE(elevator->IsRiding()) << "occupied until the car drives off";
 
     // Off and on again: the ride goes back up.
+    car->GetNode().SetPosition(car->GetNode().Position() + Vec3{3, 0, 0});
     trigger->OnTriggerExit(CarBody());
     EXPECT_TRUE(elevator->CanRide());
     trigger->OnTriggerEnter(CarBody());
@@ -99,7 +100,7 @@ TEST_F(ElevatorTest, WaitingPlatformGoesToTheStopThatSuitsTheCarsHeight) {
     };
     // Underground is more than a quarter unit below the upper stop.
     for (const Case c : {Case{-0.2f, true}, Case{-0.3f, false}, Case{-4.0f, false}, Case{0.5f, true}}) {
-        MakeElevator(3);
+        MakeElevator(2);
         ParkCar(c.carY);
         Frames(3);
         EXPECT_EQ(elevator->IsElevatorUp(), c.up) << "car at " << c.carY;
@@ -114,29 +115,29 @@ TEST_F(ElevatorTest, WaitingPlatformGoesToTheStopThatSuitsTheCarsHeight) {
 }
 
 TEST_F(ElevatorTest, TheLowerStopFollowsTheStartOfDigging) {
-    MakeElevator(1);
+    MakeElevator(0);
     ParkCar(-3.0f);
     Frames(2);
     ASSERT_FALSE(elevator->IsElevatorUp());
     EXPECT_FLOAT_EQ(PlatformY(), -1.0f);
     bus.TryFire(StartDiggingPlatformLayerSignal{3});
-    EXPECT_FLOAT_EQ(PlatformY(), -3.0f) << "waiting down, it goes down with the stop at once";
+    EXPECT_FLOAT_EQ(PlatformY(), -4.0f) << "waiting down, it goes down with the stop at once";
     EXPECT_EQ(elevator->MaterialIndex(), 0) << "materials follow the layer below, 4";
     bus.TryFire(StartDiggingPlatformLayerSignal{8});
     EXPECT_EQ(elevator->MaterialIndex(), 1);
     bus.TryFire(StartDiggingPlatformLayerSignal{400}); // clamped to the deepest layer told at Init
-    EXPECT_FLOAT_EQ(PlatformY(), -30.0f);
+    EXPECT_FLOAT_EQ(PlatformY(), -31.0f);
 
     car->GetNode().SetPosition({12, 0, 0});
     Frames(2);
     ASSERT_TRUE(elevator->IsElevatorUp());
     bus.TryFire(StartDiggingPlatformLayerSignal{5});
     EXPECT_FLOAT_EQ(PlatformY(), 0.0f) << "waiting up, it stays up";
-    EXPECT_FLOAT_EQ(elevator->layerAnchor->Position().y, -5.0f);
+    EXPECT_FLOAT_EQ(elevator->layerAnchor->Position().y, -6.0f);
 }
 
 TEST_F(ElevatorTest, NoSecondRideWhileRidingOrBeforeTheCarHasLeft) {
-    MakeElevator(4);
+    MakeElevator(3);
     ParkCar(0.0f);
     trigger->OnTriggerEnter(CarBody());
     Frames(60);
@@ -152,7 +153,15 @@ TEST_F(ElevatorTest, NoSecondRideWhileRidingOrBeforeTheCarHasLeft) {
     Frames(60);
     EXPECT_FLOAT_EQ(PlatformY(), -4.0f);
     EXPECT_EQ(car->GetNode().Parent(), island);
-    // The seat trigger of the car (not its body) never boards.
+    // A contact lost while the car still stands on the deck (physics reports one
+    // when the car is handed back) is not leaving: no ride back at once.
+    trigger->OnTriggerExit(CarBody());
+    EXPECT_TRUE(elevator->IsRiding());
+    trigger->OnTriggerEnter(CarBody());
+    Frames(60);
+    EXPECT_FLOAT_EQ(PlatformY(), -4.0f);
+    // Off the deck it has left; the seat trigger of the car (not its body) never boards.
+    car->GetNode().SetPosition(car->GetNode().Position() + Vec3{3, 0, 0});
     trigger->OnTriggerExit(CarBody());
     trigger->OnTriggerEnter(*car->seatTrigger);
     EXPECT_FALSE(elevator->IsRiding());
