@@ -10,6 +10,7 @@
 //
 // Authored on any island: the anchors, platform and shaft pieces are children
 // of the elevator's prefab, and only the depth ranges differ between islands.
+#include "engine/signals/Connection.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/world/scenery/BaseVisualLayerListener.h"
 
@@ -80,6 +81,7 @@ private:
 
     GameDataModel* _gameDataModel = nullptr;
     engine::SignalBus* _signalBus = nullptr;
+    engine::ScopedConnection _startDigging;
     engine::TweenHandle _ride;
     engine::Node* _carParent = nullptr; // where the riding car came from
     bool _isElevatorUp = true;
