@@ -86,6 +86,7 @@ public:
     std::string Describe() const;
 
 private:
+    struct IslandView;
     game::LevelController* Level() const;
     game::DrillCarCharacter* Car() const;
     int Coins() const;
@@ -114,6 +115,7 @@ private:
     engine::HeadlessApplication& _app;
     AutopilotOptions _options;
     std::unique_ptr<Finger> _finger;
+    std::unique_ptr<IslandView> _view;
 
     EGoal _goal = EGoal::Wait;
     double _goalStart = 0;
