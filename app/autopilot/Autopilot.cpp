@@ -721,7 +721,10 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     const Vec2 a = Flat(from), b = Flat(to);
     const bool targetInShaft = kShaft.Contains(b);
     // On the cutting (its top end is only a little below the surface).
-    const bool onCutting = kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f && from.y < -0.25f;
+    // (Not under it: the slope rises 0.4 a unit from its foot.)
+    const float slopeY = kCuttingFootY + 0.56f + 0.4f * (a.y - kShaft.z1);
+    const bool onCutting =
+        kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f && from.y < -0.25f && from.y > slopeY - 1.2f;
     if (from.y < kSurfaceY || onCutting) {
         // In the dig, on the cutting or on the lift at the dig's level.
         if (targetInShaft && (kShaft.Contains(a, 0.3f) || std::abs(to.y - from.y) < 1.2f)) return to;
@@ -752,7 +755,21 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     std::vector<Box> obstacles;
     if (_view->lift) {
         const Vec3 l = _view->lift->Position();
-        if (targetInShaft && to.y < kCuttingFootY) return {l.x, 0, l.z};
+        if (targetInShaft && to.y < kCuttingFootY) {
+            // A car still on the deck after a ride up must drive off and on
+            // again for the lift to take it down.
+            const double now = Minutes() * 60;
+            const bool onDeck = std::hypot(a.x - l.x, a.y - l.z) < 1.0f;
+            if (!onDeck) _onDeckSince = -1;
+            else if (_onDeckSince < 0) _onDeckSince = now;
+            if (onDeck && now - _onDeckSince > 2.0) _steppingOff = true;
+            const Vec2 off{l.x + kLiftHalf.x + 1.8f, l.z};
+            if (_steppingOff) {
+                if (std::hypot(a.x - off.x, a.y - off.y) < 0.8f) _steppingOff = false;
+                else return {off.x, 0, off.y};
+            }
+            return {l.x, 0, l.z};
+        }
         const Box lift{l.x - kLiftHalf.x, l.x + kLiftHalf.x, l.z - kLiftHalf.y, l.z + kLiftHalf.y};
         if (!lift.Contains(b)) {
             obstacles.push_back(lift);
@@ -826,7 +843,7 @@ void Autopilot::DriveTo(const Vec3& target, float radius) {
     const float strength = final ? std::clamp(length / 2.0f, 0.35f, 1.0f) : 1.0f;
     // A stick held straight behind the car leaves it undecided which way to
     // turn: a thumb would hold it a little to one side.
-    Vec2 steer = d / std::max(length, 1e-4f);
+    Vec2 steer = AroundObstacles(pos, d / std::max(length, 1e-4f), std::min(length, 3.0f));
     const Vec3 f3 = car->GetNode().Forward();
     const Vec2 forward = glm::normalize(Vec2{f3.x, f3.z} + Vec2{1e-6f, 0});
     if (steer.x * forward.x + steer.y * forward.y < -0.9f) steer = Vec2{steer.x - steer.y * 0.8f, steer.y + steer.x * 0.8f};
@@ -877,6 +894,35 @@ Vec2 Autopilot::DoorOf(const Vec3& centre) {
     }
     _doors[key] = best;
     return best;
+}
+
+Vec2 Autopilot::AroundObstacles(const Vec3& pos, Vec2 dir, float ahead) {
+    // What the eyes see just ahead: a wall or a building in the way is driven
+    // round, on the side that turns least.
+    auto* physics = _game.GetWorld().FindSystem<engine::PhysicsWorld>();
+    if (!physics || ahead < 0.8f) return dir;
+    const game::DrillCarCharacter* car = Car();
+    auto blocked = [&](Vec2 d) {
+        for (float side : {-0.5f, 0.0f, 0.5f}) {
+            const Vec3 origin{pos.x - d.y * side, pos.y + 0.5f, pos.z + d.x * side};
+            auto hit = physics->Raycast(origin, {d.x, 0, d.y}, ahead, engine::kAllLayers, false);
+            if (!hit || !hit->collider) continue;
+            if (car && hit->collider->GetNode().GetComponentInParent<game::DrillCarCharacter>() == car) continue;
+            // The ground and ramps face up; only what stands up blocks.
+            if (hit->normal.y > 0.5f) continue;
+            return true;
+        }
+        return false;
+    };
+    if (!blocked(dir)) return dir;
+    for (float degrees : {30.0f, 60.0f, 90.0f, 120.0f}) {
+        for (float sign : {1.0f, -1.0f}) {
+            const float a = sign * degrees * 3.14159265f / 180.0f;
+            const Vec2 d{dir.x * std::cos(a) - dir.y * std::sin(a), dir.x * std::sin(a) + dir.y * std::cos(a)};
+            if (!blocked(d)) return d;
+        }
+    }
+    return dir;
 }
 
 void Autopilot::StepBoard() {
