@@ -19,6 +19,9 @@
 #include "game/level/LevelController.h"
 #include "game/ui/reward/MoneyRewardWindow.h"
 #include "game/level/LevelData.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/reward/MoneyRewardWindow.h"
+#include "engine/ui/Button.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
@@ -107,6 +110,33 @@ bool IslandCycleScript::SteerTowards(const engine::Vec3& from, float x, float z,
     return false;
 }
 
+// A money reward shown on the new island's arrival waits for its claim, as
+// a player would tap it; true while one is shown.
+bool IslandCycleScript::ClaimShownReward() {
+    auto* ui = _game.GetContainer().TryResolve<UIManager>();
+    if (!ui || !ui->IsShow(EWindowType::MoneyRewardWindow)) return false;
+    Release();
+    auto* reward = dynamic_cast<MoneyRewardWindow*>(ui->FindWindow(EWindowType::MoneyRewardWindow));
+    if (reward && reward->claimButton && Now() - _waypointStart > 1.0) {
+        reward->claimButton->Click();
+        _waypointStart = Now();
+    }
+    return true;
+}
+
+// A press made while the loading window still fades out lands on it and moves
+// nothing: a figure that stood still for a second gets a new press.
+void IslandCycleScript::WalkFigureTo(const engine::Node& figure, const DrillCarCharacter& car) {
+    if (Now() - _waypointStart > 1.0) {
+        const engine::Vec3 p = figure.Position();
+        if (std::hypot(p.x - _figureMark.x, p.z - _figureMark.z) < 0.05f) Release();
+        _figureMark = p;
+        _waypointStart = Now();
+    }
+    const engine::Vec3 target = car.GetNode().Position();
+    SteerTowards(figure.Position(), target.x, target.z, 0.05f);
+}
+
 void IslandCycleScript::Release() {
     if (!_fingerDown) return;
     _app.Input().PointerUp(0, kPress);
@@ -143,8 +173,7 @@ void IslandCycleScript::Step() {
             Fail("no stick figure or no car to walk to");
             break;
         }
-        const engine::Vec3 target = car->GetNode().Position();
-        SteerTowards(figure->Position(), target.x, target.z, 0.05f);
+        WalkFigureTo(*figure, *car);
         if (inPhase > kWalkLimit) Fail("the figure did not reach the car");
         break;
     }
@@ -210,12 +239,9 @@ void IslandCycleScript::Step() {
             Fail("choosing the next island did not start the departure");
         break;
     case EPhase::WaitForIsland:
+        if (ClaimShownReward()) break;
         if (machine.StateIs(EGameState::StartGame) && Level() && Level()->StickmanPlayer()) {
-            engine::Node* figure = Level()->StickmanPlayer();
-            if (DrillCarCharacter* car = Car()) {
-                const engine::Vec3 target = car->GetNode().Position();
-                SteerTowards(figure->Position(), target.x, target.z, 0.05f);
-            }
+            if (DrillCarCharacter* car = Car()) WalkFigureTo(*Level()->StickmanPlayer(), *car);
         } else if (machine.StateIs(EGameState::InGame) && progression.CurrentLevelIdx() == _targetIsland) {
             Release();
             Enter(EPhase::Done, fmt::format("island {}: the ship has arrived and the car is in play", _targetIsland));

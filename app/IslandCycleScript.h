@@ -16,6 +16,7 @@
 
 namespace engine {
 class HeadlessApplication;
+class Node;
 }
 
 namespace game {
@@ -62,6 +63,8 @@ private:
     void Fail(const std::string& why);
     // Holds the stick towards (x, z) from `from`; true once within `radius`.
     bool SteerTowards(const engine::Vec3& from, float x, float z, float radius);
+    bool ClaimShownReward();
+    void WalkFigureTo(const engine::Node& figure, const DrillCarCharacter& car);
     void Release();
     void StepDig();
     void StepCollect(double inPhase);
@@ -74,6 +77,7 @@ private:
     bool _fingerDown = false;
     size_t _waypoint = 0;
     double _waypointStart = 0;
+    engine::Vec3 _figureMark{};  // where the walking figure stood at the last check
     int _itemsLoaded = 0;
     int _coinsBefore = 0;
     double _lastCoinChange = 0;

@@ -1,9 +1,11 @@
-// Pictures of a whole island cycle: boots the game as a player starts it,
+// Pictures of the game as it is played: boots the game as a player starts it,
 // with the OpenGL renderer on a hidden window, lets the scripted player board,
-// dig, sell and sail to the next island, and saves what the screen shows at
+// dig, sell and sail to the next island (or, with --autopilot, the autopilot
+// play the whole story up to an island), and saves what the screen shows at
 // every milestone (and every few seconds if asked) as numbered PNG files.
 //
 //   SDL_VIDEODRIVER=offscreen drillisles-tour --out shots/ [--every 2] [--data-dir DIR] [--seed N]
+//   SDL_VIDEODRIVER=offscreen drillisles-tour --out shots/ --autopilot [--until-island N]
 //
 // The data folder defaults to a fresh one inside the output folder, so the
 // tour starts from a new save unless another folder is given.
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "app/IslandCycleScript.h"
+#include "app/autopilot/Autopilot.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
@@ -43,7 +46,8 @@ int Fail(const std::string& message) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: drillisles-tour --out DIR [--every SECONDS] [--data-dir DIR] [--seed N]\n");
+    std::fprintf(stderr, "usage: drillisles-tour --out DIR [--every SECONDS] [--data-dir DIR] [--seed N]\n"
+                         "                       [--autopilot [--until-island N]]\n");
     return 2;
 }
 
@@ -64,6 +68,8 @@ int main(int argc, char** argv) {
     std::string out, dataDir;
     double every = 0;
     uint32_t seed = 24301;
+    bool useAutopilot = false;
+    int untilIsland = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& v) {
@@ -78,6 +84,17 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             every = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || *end || every < 0) return Fail("--every wants a number of seconds, not '" + v + "'");
+            continue;
+        }
+        if (a == "--autopilot") {
+            useAutopilot = true;
+            continue;
+        }
+        if (a == "--until-island" && value(v)) {
+            char* end = nullptr;
+            untilIsland = int(std::strtol(v.c_str(), &end, 10));
+            if (end == v.c_str() || *end || untilIsland < 1 || untilIsland > 3)
+                return Fail("--until-island wants 1, 2 or 3, not '" + v + "'");
             continue;
         }
         if (a == "--seed" && value(v)) {
@@ -125,10 +142,16 @@ int main(int argc, char** argv) {
     World& world = game.GetWorld();
 
     HeadlessApplication app(world, 1.0f / 60.0f, kScreen);
-    game::IslandCycleScript script(game, app);
     int shot = 0;
     auto save = [&](const std::string& what) {
         Image image;
+        if (!rs->IsDrawing()) {
+            // The autopilot's long runs draw only the frames that are kept:
+            // a few whole frames first, so nothing stale is left in the picture.
+            rs->SetDrawing(true);
+            app.Step(3);
+            rs->SetDrawing(false);
+        }
         if (!rs->ReadPixels(image)) return;
         const std::string file = (fs::path(out) / fmt::format("{:02d}-{}.png", shot++, Slug(what))).string();
         if (!WritePng(file, image, &error)) std::fprintf(stderr, "drillisles-tour: %s\n", error.c_str());
@@ -136,6 +159,28 @@ int main(int argc, char** argv) {
     };
     size_t milestones = 0;
     double nextTimed = every;
+    if (useAutopilot) {
+        autopilot::AutopilotOptions options;
+        options.untilIsland = untilIsland;
+        autopilot::Autopilot pilot(game, app, options);
+        rs->SetDrawing(false);
+        while (!pilot.Finished()) {
+            pilot.Step();
+            while (milestones < pilot.Milestones().size()) {
+                const autopilot::Milestone& m = pilot.Milestones()[milestones++];
+                save(fmt::format("{:.1f}-min-{}", m.minutes, m.name));
+            }
+            if (every > 0 && world.GetTime().UnscaledTime() >= nextTimed) {
+                save(fmt::format("at-{:.0f}s", nextTimed));
+                nextTimed += every;
+            }
+        }
+        for (int i = 0; i < 120; ++i) app.Step();
+        save("playing-on");
+        if (!pilot.Succeeded()) return Fail(pilot.Failure());
+        return 0;
+    }
+    game::IslandCycleScript script(game, app);
     while (!script.Finished() && world.GetTime().UnscaledTime() < kLimitSeconds) {
         script.Step();
         while (milestones < script.Milestones().size()) save(script.Milestones()[milestones++]);

@@ -15,6 +15,7 @@
 #include "game/vehicle/input/InputRegistration.h"
 #include "game/workers/WorkersRegistration.h"
 #include "game/world/WorldRegistration.h"
+#include "game/world/elevator/ElevatorRegistration.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
     registry.RegisterAsset<SignalsInstaller>("SignalsInstaller");
     RegisterConfigTypes(registry);
     RegisterWorldComponents(registry);
+    RegisterElevatorComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterInputComponents(registry);
     RegisterVehicleComponents(registry);

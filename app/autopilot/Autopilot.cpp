@@ -69,6 +69,7 @@ struct Box {
 constexpr Box kShaft{-3.0f, 3.0f, -3.0f, 3.0f};
 constexpr Box kTrench{-1.6f, 1.6f, 3.0f, 11.0f};
 constexpr float kObstacleMargin = 1.0f;
+constexpr Vec2 kLiftHalf{1.55f, 1.35f};   // half the lift's deck
 constexpr float kSurfaceY = -0.6f;        // below this the car is in the dig or the cutting
 constexpr float kCuttingFootY = -3.9f;    // above this the cutting is reachable from the shaft
 constexpr Vec2 kCuttingFoot{0, 2.2f};
@@ -126,7 +127,6 @@ engine::Node* FindElevatorTrigger(engine::World& world) {
     while (!stack.empty()) {
         engine::Node* n = stack.back();
         stack.pop_back();
-        if (!n->ActiveInHierarchy()) continue;
         for (const auto& c : n->Components())
             if (engine::TypeName(typeid(*c)) == "game::ElevatorTrigger") return n;
         for (engine::Node* child : n->Children()) stack.push_back(child);
@@ -185,6 +185,7 @@ struct IslandView {
     game::MonumentBuilding* monument = nullptr;
     game::ShipDepartureBuilding* pier = nullptr;
     std::vector<game::BuyZone*> zones;
+    engine::Node* lift = nullptr; // the elevator's trigger, on its platform
 };
 
 IslandView g_view; // the autopilot is one per process; the view is refreshed per island
@@ -334,14 +335,18 @@ void Autopilot::Look() {
         } else {
             g_view.zones = FindAll<game::BuyZone>(world);
         }
+        g_view.lift = FindElevatorTrigger(world);
     }
 
     // Milestones, island by island.
     const auto& levels = progression.LevelsProgressionData();
+    // What a save brought along is known, not reached in this run.
+    bool seeding = false;
     if (machine.StateIs(EGameState::InGame) && island != _lastIsland && Car()) {
         _lastIsland = island;
         Mark(fmt::format("island {}: reached, the car is in play", island));
         _sold = false;
+        seeding = true;
     }
     if (island >= 0 && size_t(island) < levels.size() && island == _lastIsland) {
         const auto& lp = levels[size_t(island)];
@@ -349,9 +354,9 @@ void Autopilot::Look() {
         auto once = [&](bool condition, const std::string& what) {
             const std::string name = fmt::format("island {}: {}", island, what);
             if (!condition) return;
-            for (const auto& m : _milestones)
-                if (m.name == name) return;
-            Mark(name);
+            if (_known.count(name)) return;
+            _known.insert(name);
+            if (!seeding) Mark(name);
         };
         once(g_view.factory && g_view.factory->FirstCarExchanged(), "first sale");
         once(lp.UpgradesBuildingProgressionData().IsUnlocked(), "upgrades building unlocked");
@@ -380,12 +385,6 @@ void Autopilot::Look() {
     } else if (!machine.StateIs(EGameState::InGame)) {
         _lastCarTiers = -1;
         _lastBots = -1;
-    }
-    if (auto* ui = container.TryResolve<game::UIManager>(); ui && ui->IsShow(EWindowType::MapWindow)) {
-        const std::string name = fmt::format("island {}: map opened", island);
-        bool seen = false;
-        for (const auto& m : _milestones) seen |= m.name == name;
-        if (!seen) Mark(name);
     }
 }
 
@@ -432,6 +431,9 @@ void Autopilot::Step() {
     if (_traceEvery > 0 && Minutes() * 60 >= _nextTrace) {
         _nextTrace = Minutes() * 60 + _traceEvery;
         _lines.push_back(fmt::format("{:7.2f} min  ... {}", Minutes(), Describe()));
+        if (auto* input = _game.GetContainer().TryResolve<game::IInputController>())
+            _lines.push_back(fmt::format("      stick ({:.2f}, {:.2f}), finger {}", input->Direction2D().x,
+                                         input->Direction2D().y, _finger->StickDown() ? "down" : "up"));
         for (game::BuyZone* zone : g_view.zones)
             _lines.push_back(fmt::format("      zone {} at ({:.1f}, {:.1f}): {}, {}/{}", int(zone->buildingType),
                                          zone->GetNode().Position().x, zone->GetNode().Position().z,
@@ -442,6 +444,18 @@ void Autopilot::Step() {
             Decide();
             Act();
         }
+    }
+    // A press the joystick did not take (it came while input was off): lift
+    // the thumb and put it down again, as a player would.
+    auto* input = _game.GetContainer().TryResolve<game::IInputController>();
+    if (input && _finger->StickDown() && _finger->StickWanted() && InputActive() &&
+        glm::dot(input->Direction2D(), input->Direction2D()) < 1e-6f) {
+        if (++_deadStickFrames > 20) {
+            _deadStickFrames = 0;
+            _finger->Repress();
+        }
+    } else {
+        _deadStickFrames = 0;
     }
     _finger->BeforeStep();
     _app.Step();
@@ -556,6 +570,10 @@ bool Autopilot::UseWindows() {
     case EWindowType::MapWindow: {
         auto* map = dynamic_cast<game::MapWindow*>(window);
         if (!map) break;
+        if (const std::string name = fmt::format("island {}: map opened", Island()); !_known.count(name)) {
+            _known.insert(name);
+            Mark(name);
+        }
         const auto& progression = _game.GetContainer().Resolve<game::IProgressionSaveModel>();
         const int next = Island() + 1;
         if (next <= progression.MaxAvailableLevelIdx() && size_t(next) < map->islandWidgets.size() &&
@@ -708,8 +726,8 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     // On the cutting (its top end is only a little below the surface).
     const bool onCutting = kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f && from.y < -0.25f;
     if (from.y < kSurfaceY || onCutting) {
-        // In the dig or on the cutting.
-        if (targetInShaft && kShaft.Contains(a, 0.3f)) return to;
+        // In the dig, on the cutting or on the lift at the dig's level.
+        if (targetInShaft && (kShaft.Contains(a, 0.3f) || std::abs(to.y - from.y) < 1.2f)) return to;
         // Down the cutting into the dig only where the layer is not above the
         // car; up it from its foot, where the car gets a run at the slope.
         if (onCutting) {
@@ -725,12 +743,27 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
             return {kLanding.x, 0, kLanding.y};
         }
         // Too deep for the cutting: the lift.
-        if (engine::Node* lift = FindElevatorTrigger(_game.GetWorld())) return lift->Position();
+        if (g_view.lift) return g_view.lift->Position();
         return to;
     }
     _runUp = false;
     // On the surface: round the shaft and the cutting by their corners.
+    // A dig deeper than the cutting is reached by the lift rather than by a
+    // long fall; the lift itself is kept clear otherwise (driving onto it rides it).
+    std::vector<Vec2> corners(kCorners.begin(), kCorners.end());
     std::vector<Box> obstacles;
+    if (g_view.lift) {
+        const Vec3 l = g_view.lift->Position();
+        if (targetInShaft && to.y < kCuttingFootY) return {l.x, 0, l.z};
+        const Box lift{l.x - kLiftHalf.x, l.x + kLiftHalf.x, l.z - kLiftHalf.y, l.z + kLiftHalf.y};
+        if (!lift.Contains(b)) {
+            obstacles.push_back(lift);
+            const float m = kObstacleMargin + 0.3f;
+            for (Vec2 c : {Vec2{lift.x0 - m, lift.z0 - m}, Vec2{lift.x1 + m, lift.z0 - m}, Vec2{lift.x0 - m, lift.z1 + m},
+                           Vec2{lift.x1 + m, lift.z1 + m}})
+                corners.push_back(c);
+        }
+    }
     if (!targetInShaft) obstacles.push_back(kShaft);
     if (!kTrench.Contains(b)) obstacles.push_back(kTrench);
     auto clear = [&](Vec2 p, Vec2 q) {
@@ -745,7 +778,7 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     if (clear(a, b)) return to;
     // Shortest way over the corners (a handful of points: plain Dijkstra).
     std::vector<Vec2> points{a, b};
-    for (Vec2 c : kCorners) points.push_back(c);
+    for (Vec2 c : corners) points.push_back(c);
     const size_t n = points.size();
     std::vector<float> dist(n, std::numeric_limits<float>::max());
     std::vector<int> prev(n, -1);
@@ -793,7 +826,13 @@ void Autopilot::DriveTo(const Vec3& target, float radius) {
     }
     // Gentler near the goal so the car stops inside it.
     const float strength = final ? std::clamp(length / 2.0f, 0.35f, 1.0f) : 1.0f;
-    _finger->Steer(d, strength);
+    // A stick held straight behind the car leaves it undecided which way to
+    // turn: a thumb would hold it a little to one side.
+    Vec2 steer = d / std::max(length, 1e-4f);
+    const Vec3 f3 = car->GetNode().Forward();
+    const Vec2 forward = glm::normalize(Vec2{f3.x, f3.z} + Vec2{1e-6f, 0});
+    if (steer.x * forward.x + steer.y * forward.y < -0.9f) steer = Vec2{steer.x - steer.y * 0.8f, steer.y + steer.x * 0.8f};
+    _finger->Steer(steer, strength);
     if (now - _lastMoveCheck >= kMoveCheck) {
         const float moved = std::hypot(pos.x - _lastPos.x, pos.z - _lastPos.z);
         _stuckChecks = moved < kStuckMove && _finger->StickDown() ? _stuckChecks + 1 : 0;
@@ -850,7 +889,20 @@ void Autopilot::StepBoard() {
         _finger->Lift();
         return;
     }
-    const Vec2 d = Flat(car->GetNode().Position()) - Flat(figure->Position());
+    // A press made while the loading window still fades out lands on it and
+    // moves nothing: a figure that stood still for a second gets a new press.
+    const double now = Minutes() * 60;
+    const Vec3 pos = figure->Position();
+    if (now - _lastMoveCheck >= 1.0) {
+        const bool stood = std::hypot(pos.x - _lastPos.x, pos.z - _lastPos.z) < 0.05f;
+        _lastMoveCheck = now;
+        _lastPos = pos;
+        if (stood && _finger->StickDown()) {
+            _finger->Lift();
+            return;
+        }
+    }
+    const Vec2 d = Flat(car->GetNode().Position()) - Flat(pos);
     if (std::hypot(d.x, d.y) < 0.05f) _finger->Lift();
     else _finger->Steer(d);
 }

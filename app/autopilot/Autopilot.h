@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ private:
     bool _finished = false;
     std::string _failure;
     std::vector<Milestone> _milestones;
+    std::set<std::string> _known; // milestones reached, in this run or before it
     std::vector<std::string> _lines;
     size_t _linesTaken = 0;
 
@@ -156,6 +158,7 @@ private:
     int _unstickTurn = 0;
     int _stuckChecks = 0;
     bool _throughDoor = false;
+    int _deadStickFrames = 0;
     std::map<std::pair<long, long>, engine::Vec2> _doors;
     mutable bool _runUp = false; // on the cutting: down to its foot first, then up
 

@@ -58,7 +58,8 @@ void Finger::BeforeStep() {
         else input.PointerUp(0, step.at);
         return;
     }
-    if (!_stickWanted) {
+    if (!_stickWanted || _repress) {
+        _repress = false;
         if (_stickDown) input.PointerUp(0, kPress);
         _stickDown = false;
         return;

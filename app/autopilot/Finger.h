@@ -30,6 +30,9 @@ public:
     bool Tap(const engine::Button& button);
     bool Busy() const { return !_taps.empty(); }
     bool StickDown() const { return _stickDown; }
+    bool StickWanted() const { return _stickWanted; }
+    // Lifts the thumb off the stick for a frame; it goes down again after.
+    void Repress() { _repress = true; }
     int Taps() const { return _tapCount; }
 
     // Sends what this frame's finger does; call once before each application step.
@@ -44,6 +47,7 @@ private:
     bool _stickDown = false;
     engine::Vec2 _stickTarget{0, 0};
     bool _stickWanted = false;
+    bool _repress = false;
     std::deque<TapStep> _taps;
     int _tapCount = 0;
 };

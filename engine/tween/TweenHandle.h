@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Component;
 class TweenSystem;
 struct TweenSlot;
 
@@ -34,6 +35,11 @@ public:
     TweenHandle& SetFixedUpdate(bool fixed = true);
     // Tags the tween for TweenSystem::KillTweensOf; node tweens are tagged with their node.
     TweenHandle& SetTarget(const void* target);
+    // Ties the tween to `owner` through its weak handle: once the component is
+    // destroyed, or a pooled one starts a new life, the tween is killed without
+    // callbacks, so a callback capturing `this` never runs on a dead object.
+    // (On a sequence's entry it does nothing: tie the sequence.)
+    TweenHandle& SetOwner(const Component& owner);
     TweenHandle& OnUpdate(std::function<void()> callback);
     // End of every loop (and of the last one).
     TweenHandle& OnStepComplete(std::function<void()> callback);

@@ -27,6 +27,10 @@ void TweenSystem::Step(bool fixed, float scaledDelta, float unscaledDelta) {
         const uint32_t i = _live[k];
         const TweenSlot& s = At(i);
         if (!s.alive || s.parent >= 0 || s.paused || s.fixedUpdate != fixed) continue;
+        if (s.owner.generation != 0 && !handle_detail::Resolve(s.owner)) {
+            KillIndex(i);
+            continue;
+        }
         Advance(i, s.timeMode == ETimeMode::Real ? unscaledDelta : scaledDelta);
     }
     --_updating;

@@ -8,6 +8,7 @@
 #include "engine/tasks/TimeMode.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ struct TweenSlotState {
 
     const void* target = nullptr;
     Node* node = nullptr;
+    handle_detail::SlotId owner{}; // SetOwner: the tween dies with this component
 
     Vec4 from{0}, to{0};
     Quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};

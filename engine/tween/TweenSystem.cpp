@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -281,6 +282,10 @@ TweenHandle& TweenHandle::SetFixedUpdate(bool fixed) {
 }
 TweenHandle& TweenHandle::SetTarget(const void* target) {
     if (auto* s = Slot()) s->target = target;
+    return *this;
+}
+TweenHandle& TweenHandle::SetOwner(const Component& owner) {
+    if (auto* s = Slot()) s->owner = owner.HandleId();
     return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {

@@ -7,6 +7,7 @@ class Node;
 
 namespace game {
 
+class DrillCarCharacter;
 class ILevelData;
 struct BotProgressionData;
 class LevelPathData;
@@ -40,8 +41,12 @@ public:
     virtual void EnterMap() = 0;
     // Creates one worker bot for a saved bot record.
     virtual void CreateBot(const BotProgressionData& data) = 0;
+    // True without a car, else when `yPosition` is at or below the car's height.
     virtual bool IsCarAbove(float yPosition) = 0;
+    // True when there is a car and it is below the surface (height 0.6).
     virtual bool IsCarUnderSurface() = 0;
+    // The island's drill car; null before it is created and after the island is left.
+    virtual DrillCarCharacter* DrillCar() { return nullptr; }
     // The island's path graph data; null when the island has none.
     virtual const LevelPathData* GetPathData() { return nullptr; }
 };

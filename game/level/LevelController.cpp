@@ -94,6 +94,7 @@ void LevelController::Update() {
     if (!levelData) return;
     UpdateCameraPriorities();
     UpdatePlayedMinutes(GetWorld().GetTime().DeltaTime());
+    ShowWaitingReward();
 }
 
 void LevelController::UpdateCameraPriorities() {
@@ -372,7 +373,23 @@ void LevelController::ProcessHeightRewardEarned(const HeightBasedRewardsData& re
         fmt::format("DEPTH {}", rewardData.layer), payout, CurrentLevelIdx() + 1,
         [this, payout] { ClaimReward(payout, false); }, [this, payout] { ClaimReward(payout, true); });
     AnalyticsManager::TrackLevelDepthReached(CurrentLevelIdx(), rewardData.layer);
-    if (uiManager) uiManager->Show(EWindowType::MoneyRewardWindow, std::move(data));
+    ShowRewardWindow(std::move(data));
+}
+
+void LevelController::ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data) {
+    if (!uiManager) return;
+    if (uiManager->IsShow(EWindowType::MoneyRewardWindow) || !waitingRewards.empty()) {
+        waitingRewards.push_back(std::move(data));
+        return;
+    }
+    uiManager->Show(EWindowType::MoneyRewardWindow, std::move(data));
+}
+
+void LevelController::ShowWaitingReward() {
+    if (waitingRewards.empty() || !uiManager || uiManager->IsShow(EWindowType::MoneyRewardWindow)) return;
+    std::shared_ptr<MoneyRewardWindowData> next = std::move(waitingRewards.front());
+    waitingRewards.pop_front();
+    uiManager->Show(EWindowType::MoneyRewardWindow, std::move(next));
 }
 
 void LevelController::ProcessFirstExchangeReward() {
@@ -384,7 +401,7 @@ void LevelController::ProcessFirstExchangeReward() {
     };
     auto data = std::make_shared<MoneyRewardWindowData>("FIRST SALE", payout, CurrentLevelIdx() + 1,
                                                         [claim] { claim(false); }, [claim] { claim(true); });
-    if (uiManager) uiManager->Show(EWindowType::MoneyRewardWindow, std::move(data));
+    ShowRewardWindow(std::move(data));
 }
 
 void LevelController::ClaimReward(const MoneyRewardData& rewardData, bool isRewardedAds) {

@@ -12,7 +12,9 @@
 //   level->StartLevel();            // car in play, bots, opening shot
 //   level->ChangeLevel(2);          // from the map: saves, car gone, Departure
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -31,6 +33,7 @@ namespace game {
 
 class CustomTemplateFactory;
 class DrillCarCharacter;
+class MoneyRewardWindowData;
 class GameConfig;
 class GameDataModel;
 class IGameStateMachine;
@@ -109,6 +112,10 @@ private:
     void ProcessLevelRewardEarned(const LevelProgressionRewardData& rewardData);
     void ProcessHeightRewardEarned(const HeightBasedRewardsData& rewardData);
     void ProcessFirstExchangeReward();
+    // One reward window at a time: a reward earned while another is open (a bot
+    // digs a layer while the player looks at the last one) waits its turn.
+    void ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data);
+    void ShowWaitingReward();
     void ExitUpgrades();
     void ExitHiring();
     void UpdateCameraPriorities();
@@ -141,6 +148,7 @@ private:
     bool isCameraUnderground = false;
     std::vector<engine::ScopedConnection> _subscriptions;
     engine::CancellationSource botsCancel;
+    std::deque<std::shared_ptr<MoneyRewardWindowData>> waitingRewards;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/save/EnumDictionary.h"
@@ -24,6 +25,9 @@ struct LevelProgressionData {
     ProgressionRewardDictionary progressionRewards;          // "ProgressionRewards", every reward pre-filled false
     std::vector<std::string> unlockedCarSkins;               // "UnlockedCarSkins"
     std::string currentCarSkin;                              // "CurrentCarSkin"; "" = none
+    // Rewards a newer version wrote, as name and compact JSON: not used here,
+    // written back as they were so going back a version costs nothing.
+    std::vector<std::pair<std::string, std::string>> laterRewards;
 
     LevelProgressionData();
 

@@ -1,4 +1,5 @@
 // The progression document's JSON: keys and order of the save format.
+#include <algorithm>
 #include <string>
 
 #include "game/save/ProgressionSaveModel.h"
@@ -65,6 +66,10 @@ void WriteLevel(SaveJsonWriter& w, const LevelProgressionData& l) {
         w.Key(LevelProgressionRewardName(reward));
         w.Bool(earned);
     }
+    for (auto& [name, json] : l.laterRewards) {
+        w.Key(name);
+        w.Raw(json);
+    }
     w.EndObject();
     w.Key("UnlockedCarSkins");
     w.BeginArray();
@@ -122,8 +127,14 @@ void ReadLevel(SaveJsonReader& r, const Json& o, LevelProgressionData& l) {
         r.Members(rewards, [&](const std::string& key, const Json& value) {
             ELevelProgressionReward reward;
             if (!ParseRewardName(key, reward)) {
-                // A newer version's reward: the island's other progress still counts.
-                r.Repair("unknown reward, skipped");
+                // A newer version's reward: the island's other progress still
+                // counts, and the entry goes back into the file as it came.
+                r.Repair("unknown reward, kept as it is and not used");
+                std::string json = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+                auto same = std::find_if(l.laterRewards.begin(), l.laterRewards.end(),
+                                         [&](const auto& entry) { return entry.first == key; });
+                if (same != l.laterRewards.end()) same->second = std::move(json);
+                else l.laterRewards.emplace_back(key, std::move(json));
                 return;
             }
             l.progressionRewards.Set(reward, r.Bool(value));

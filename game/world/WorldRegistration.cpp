@@ -11,6 +11,12 @@
 #include "game/world/inventory/BotInventory.h"
 #include "game/world/inventory/CarInventory.h"
 #include "game/world/inventory/Trunk3DGrid.h"
+#include "game/world/scenery/ArchDepthText.h"
+#include "game/world/scenery/MovedArchs.h"
+#include "game/world/scenery/ObjectByLayerMover.h"
+#include "game/world/scenery/ObjectsByLayerActivator.h"
+#include "game/world/scenery/TransparentWallVisualLayerListener.h"
+#include "game/world/scenery/WaterController.h"
 
 namespace game {
 
@@ -23,6 +29,14 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarInventory>("CarInventory");
     registry.Register<BotInventory>("BotInventory");
     registry.Register<Trunk3DGrid>("Trunk3DGrid");
+    registry.Register<BaseSceneLayerListener>("BaseSceneLayerListener");
+    registry.Register<BaseVisualLayerListener>("BaseVisualLayerListener");
+    registry.Register<ObjectByLayerMover>("ObjectByLayerMover");
+    registry.Register<MovedArchs>("MovedArchs");
+    registry.Register<TransparentWallVisualLayerListener>("TransparentWallVisualLayerListener");
+    registry.Register<ObjectsByLayerActivator>("ObjectsByLayerActivator");
+    registry.Register<ArchDepthText>("ArchDepthText");
+    registry.Register<WaterController>("WaterController");
     registry.RegisterAsset<LevelPlatformsConfig>("LevelPlatformsConfig");
     registry.RegisterAsset<PlatformsDropConfig>("PlatformsDropConfig");
 }

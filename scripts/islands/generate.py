@@ -699,8 +699,8 @@ def game_scene(mats):
             ship(mats),
             # Alongside and behind the ship, looking past its bow at the island.
             node("ShipCamera", [SHIP_ARRIVE_X - 8, 6, SHIP_LANE_Z - 12], [20, 30, 0],
-                 components=[vcam(follow="Ship", look_at="Ship", follow_offset=[-9, 7, -13],
-                                  look_offset=[6, 0.5, 9], damping=0.6, rotation_damping=0.5, fov=52)]),
+                 components=[vcam(follow="Ship", look_at="Ship", follow_offset=[-5, 8.5, -18],
+                                  look_offset=[4, 0.5, 9], damping=0.6, rotation_damping=0.5, fov=52)]),
             node("ShipAnchors", children=[
                 node("Arrive", [SHIP_ARRIVE_X, WATER_Y, SHIP_LANE_Z]),
                 node("Island", [0, WATER_Y, SHIP_LANE_Z]),
@@ -760,6 +760,10 @@ def outputs():
                       "// content/economy/prefabs/%s.json with this island's price).\n"
                       % (kind if kind != "upgrades" else "garage", island["index"], island["name"],
                          buildings.ZONE_PREFABS[kind])) + json.dumps(prefab, indent=1) + "\n"
+    for rel, prefab in buildings.monument_variant(CONTENT).items():
+        files[rel] = ("// The islands' monument (written by scripts/islands/generate.py from\n"
+                      "// content/economy/prefabs/monument.json): its map camera shows the pier's sign.\n"
+                      + json.dumps(prefab, indent=1) + "\n")
     for key, m in sorted(mats.files.items()):
         files[os.path.join("level", "materials", key + ".json")] = json.dumps(m, indent=2) + "\n"
     return files

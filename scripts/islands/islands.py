@@ -73,11 +73,11 @@ ISLANDS = [
         "vegetation": "palms",
         "water": True,
         "platforms": "level-platforms-island-1",
-        "layers": [("Grass", 1), ("Dirt", 5), ("DirtDark", 5), ("Rock", 9), ("Gold", 8), ("Crystal", 1)],
+        "layers": [("Dirt", 6), ("DirtDark", 5), ("Rock", 9), ("Gold", 8), ("Crystal", 1)],
         "tiers": [(0, 0), (5, 1), (12, 2), (22, 3), (36, 4), (60, 5), (90, 6)],
         "dropItem": "world-item-ore",
-        # lime turf over beach sand, wet sand, then pale coral limestone
-        "dig": {"Grass": "#8ED64A", "Dirt": "#EBCF8F", "DirtDark": "#C9A066", "Rock": "#D8C8AE"},
+        # straight into beach sand under the turf, then wet sand and pale coral limestone
+        "dig": {"Dirt": "#EBCF8F", "DirtDark": "#C9A066", "Rock": "#D8C8AE"},
         "levelRewards": [("Coins", 250, 3), ("Gems", 8, 15)],
         "seed": 23,
     },

@@ -40,6 +40,7 @@
 #include "game/vehicle/input/IInputController.h"
 #include "tests/e2e/ShotWatch.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 #include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/world/Platform.h"
 #include "game/world/PlatformsController.h"
@@ -137,6 +138,8 @@ protected:
         factory = scene->Find("Factory") ? scene->Find("Factory")->GetComponent<FactoryBuilding>() : nullptr;
         platforms = scene->Find("Island/Platforms") ? scene->Find("Island/Platforms")->GetComponent<PlatformsController>()
                                                     : nullptr;
+        bootstrap = scene->Find("TestIsland")->GetComponent<TestIslandBootstrap>();
+        ASSERT_NE(bootstrap, nullptr);
         respawn = scene->Find("TestIsland") ? scene->Find("TestIsland")->GetComponent<DrillCarRespawn>() : nullptr;
         ASSERT_NE(car, nullptr);
         ASSERT_NE(factory, nullptr);
@@ -172,6 +175,24 @@ protected:
         fingerDown = false;
         app->Step();
     }
+    // Walks the stick figure to the car until it sits (or `limit` seconds pass).
+    bool WalkIntoTheCar(float limit = 10.0f) {
+        StickmanPlayerCharacter* figure = bootstrap->Stickman();
+        if (!figure) return false;
+        for (int i = 0; i < int(limit / kFrame) && !figure->IsSeated(); ++i) {
+            if (figure->IsBoarding()) {
+                Release();
+                app->Step();
+                continue;
+            }
+            const engine::Vec3 p = figure->GetNode().Position();
+            const engine::Vec3 c = CarPosition();
+            Steer(engine::Vec2{c.x - p.x, c.z - p.z});
+        }
+        Release();
+        return figure->IsSeated();
+    }
+
     // Drives towards (x, z) until within `radius` or `limit` seconds pass.
     bool DriveTo(float x, float z, float radius = 0.35f, float limit = 8.0f) {
         for (int i = 0; i < int(limit / kFrame); ++i) {
@@ -190,6 +211,7 @@ protected:
     std::unique_ptr<GameBoot> boot;
     std::unique_ptr<engine::HeadlessApplication> app;
     DrillCarCharacter* car = nullptr;
+    TestIslandBootstrap* bootstrap = nullptr;
     FactoryBuilding* factory = nullptr;
     PlatformsController* platforms = nullptr;
     DrillCarRespawn* respawn = nullptr;
@@ -209,6 +231,12 @@ TEST_F(TestIslandEndToEnd, DigALayerFillTheTrunkAndSellItAtTheFactory) {
     progression->UpdateLevelCarData(1, tiers);
     ASSERT_EQ(factory->CostsPerResource(), 3);
     app->Step(5);
+
+    // The stick figure walks to the car and jumps in; only then does the car drive.
+    EXPECT_FALSE(car->IsActive()) << "the car waits for its driver";
+    ASSERT_TRUE(WalkIntoTheCar()) << "the stick figure did not get into the car";
+    EXPECT_EQ(bootstrap->Stickman()->GetNode().Parent(), car->SeatPosition());
+    EXPECT_TRUE(car->IsActive());
 
     // Up the path and into the pit, then lane by lane across the 6 x 6 dig
     // until the first layer is gone and the trunk is full.
@@ -273,11 +301,14 @@ TEST_F(TestIslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     tiers.SpeedTier = 6;
     tiers.PowerTier = 6;
     car->UpdateCarProgression(tiers);
-    // The picture follows the car down the pit and up the cutting: the
-    // underground shot takes over and hands back by blending, never cutting.
+    app->Step(5);
+    ASSERT_TRUE(WalkIntoTheCar()) << "the stick figure did not get into the car";
+    // Once the shot has blended over from the figure to the car, the picture
+    // follows the car down the pit and up the cutting: the underground shot
+    // takes over and hands back by blending, never cutting.
+    app->Step(120);
     auto& watch = boot->GetWorld().AddSystem(std::make_unique<ShotWatch>(), 1000);
     watch.car = [this] { return car; };
-    app->Step(5);
     auto onIsland = [&] {
         const engine::Vec3 p = CarPosition();
         return p.x > -13 && p.x < 13 && p.z > -13 && p.z < 24 && p.y > -0.3f;
@@ -388,6 +419,7 @@ TEST_F(TestIslandEndToEnd, TheGarageIsUnlockedBoughtAndOpensTheUpgradeWindow) {
     engine::Node* bought = scene->Find("Garage/Bought");
     ASSERT_TRUE(bootstrap && zone && locked && bought);
     app->Step(5);
+    ASSERT_TRUE(WalkIntoTheCar()) << "the stick figure did not get into the car";
     EXPECT_TRUE(locked->ActiveInHierarchy());
     EXPECT_FALSE(zone->ActiveInHierarchy());
 

@@ -2,12 +2,16 @@
 
 namespace game {
 
+// Authored as [from, to]; the visitor knows float pairs only.
+void DescribeLayerRange(engine::FieldVisitor& f, std::string_view name, engine::IVec2& range) {
+    engine::Vec2 pair{static_cast<float>(range.x), static_cast<float>(range.y)};
+    f(name, pair);
+    if (f.IsReading()) range = {static_cast<int32_t>(pair.x), static_cast<int32_t>(pair.y)};
+}
+
 void BaseSceneLayerListener::DescribeFields(engine::FieldVisitor& f) {
     f("useLayerRange", useLayerRange);
-    // Authored as [from, to]; the visitor knows float pairs only.
-    engine::Vec2 range{static_cast<float>(enableLayerRange.x), static_cast<float>(enableLayerRange.y)};
-    f("enableLayerRange", range);
-    if (f.IsReading()) enableLayerRange = {static_cast<int32_t>(range.x), static_cast<int32_t>(range.y)};
+    DescribeLayerRange(f, "enableLayerRange", enableLayerRange);
 }
 
 void BaseSceneLayerListener::Init(int32_t startLayerIdx, int32_t maxLayerIdx) {

@@ -7,12 +7,19 @@
 // real layer. Subclasses react in UpdateEnableBy and chain to the base.
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "engine/content/FieldVisitor.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace game {
+
+// A layer range (from, to), both ends included, as the listeners author it: [from, to].
+inline bool InLayerRange(const engine::IVec2& range, int32_t layerIdx) {
+    return range.x <= layerIdx && layerIdx <= range.y;
+}
+void DescribeLayerRange(engine::FieldVisitor& f, std::string_view name, engine::IVec2& range);
 
 class BaseSceneLayerListener : public engine::Component {
 public:
@@ -21,7 +28,7 @@ public:
 
     bool IsEnable() const { return isEnable; }
     int32_t MaxLayerListenIdx() const { return maxLayerListenIdx; }
-    bool InRange(int32_t layerIdx) const { return enableLayerRange.x <= layerIdx && layerIdx <= enableLayerRange.y; }
+    bool InRange(int32_t layerIdx) const { return InLayerRange(enableLayerRange, layerIdx); }
 
     virtual void Init(int32_t startLayerIdx, int32_t maxLayerListenIdx);
     virtual void LayerChanged(int32_t newLayerIdx);

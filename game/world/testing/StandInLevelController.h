@@ -1,7 +1,9 @@
 #pragma once
 // A level controller for tests and the test island until the real one exists:
-// it only hands out the island's level data, through which platforms find
-// their configuration. Every other operation does nothing.
+// it hands out the island's level data, through which platforms find their
+// configuration, and answers the car questions of the scenery and the
+// elevator for a car it is given. Every other operation does nothing.
+#include "engine/scene/Node.h"
 #include "game/core/ILevelController.h"
 #include "game/core/loading/ILevelData.h"
 
@@ -32,16 +34,29 @@ public:
     void ReviveLevel() override {}
     void ChangeLevel(int) override {}
     void SetPause(bool) override {}
-    void SetCameraUnderground(bool) override {}
+    void SetCameraUnderground(bool value) override { _isCameraUnderground = value; }
     void EnterUpgrades(engine::Node&) override {}
     void EnterHiring() override {}
     void EnterMap() override {}
     void CreateBot(const BotProgressionData&) override {}
-    bool IsCarAbove(float) override { return false; }
-    bool IsCarUnderSurface() override { return false; }
+    bool IsCarAbove(float yPosition) override { return !_carNode || yPosition <= _carNode->Position().y; }
+    bool IsCarUnderSurface() override { return _carNode && _carNode->Position().y < surfaceHeight; }
+    DrillCarCharacter* DrillCar() override { return _car; }
+
+    // Car heights below this are under the surface (the level controller's rule).
+    float surfaceHeight = 0.6f;
+    // `node` is the car's own node (the digging world does not know the car's type).
+    void SetCar(DrillCarCharacter* car, engine::Node* node) {
+        _car = car;
+        _carNode = node;
+    }
+    bool IsCameraUnderground() const { return _isCameraUnderground; }
 
 private:
     ILevelData* _levelData = nullptr;
+    DrillCarCharacter* _car = nullptr;
+    engine::Node* _carNode = nullptr;
+    bool _isCameraUnderground = false;
 };
 
 } // namespace game

@@ -26,7 +26,28 @@ struct TweenFixture : ::testing::Test {
     Node* node = scene.CreateRoot("Item");
 };
 
+struct Owner : Component {
+    int calls = 0;
+};
+
 } // namespace
+
+TEST_F(TweenFixture, AnOwnedTweenDiesSilentlyWithItsOwner) {
+    auto* gone = node->AddComponent<Owner>();
+    auto* kept = scene.CreateRoot("Kept")->AddComponent<Owner>();
+    bool goneCalled = false;
+    bool goneCompleted = false;
+    TweenHandle goneCall = tweens.DelayedCall(0.1f, [&] { goneCalled = true; }).SetOwner(*gone);
+    goneCall.OnComplete([&] { goneCompleted = true; });
+    tweens.DelayedCall(0.1f, [kept] { ++kept->calls; }).SetOwner(*kept);
+    world.Frame(kDt);
+    gone->Destroy(); // while its call is pending
+    for (int i = 0; i < 12; ++i) world.Frame(kDt);
+    EXPECT_FALSE(goneCalled);
+    EXPECT_FALSE(goneCompleted) << "killed, not completed";
+    EXPECT_FALSE(goneCall.IsActive());
+    EXPECT_EQ(kept->calls, 1);
+}
 
 TEST_F(TweenFixture, FloatTweenFollowsItsEaseAndCompletesOnce) {
     std::vector<float> values;

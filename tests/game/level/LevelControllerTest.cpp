@@ -50,7 +50,7 @@ TEST_F(LevelControllerTest, BootRunsTheCycleIntoPlayWithTheCarOnTheIslandRoot) {
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->GetNode().Parent(), Data()->levelRoot);
     ASSERT_NE(Level()->StickmanPlayer(), nullptr);
-    EXPECT_EQ(Level()->StickmanPlayer()->Parent(), Data()->levelRoot);
+    EXPECT_EQ(Level()->StickmanPlayer()->Parent(), car->SeatPosition()) << "the figure sits in the car";
     EXPECT_TRUE(Level()->IsCarCamera());
     EXPECT_EQ(Data()->playerCamera->Priority(), 0);
     Step();
@@ -221,6 +221,26 @@ TEST_F(LevelControllerTest, TheMapOffersOnlyOpenOtherIslandsAndLeavingDestroysTh
     EXPECT_EQ(Level()->DrillCar(), nullptr);
     EXPECT_TRUE(Level()->IsCarAbove(1000.0f)) << "without a car every height counts as above it";
     EXPECT_FALSE(Level()->IsCarUnderSurface());
+}
+
+TEST_F(LevelControllerTest, ARewardEarnedWhileAnotherIsOpenWaitsItsTurnAndIsPaidToo) {
+    BootIntoPlay();
+    Data()->rewardDatas.clear();
+    Data()->heightRewardsData = {{7, {ECurrencyType::Coin, 10, true, 3}}, {8, {ECurrencyType::Coin, 20, true, 3}}};
+    const int32_t coins = Coins();
+    auto& bus = Resolve<engine::SignalBus>();
+    bus.TryFire(PlatformLayerChangedSignal(7));
+    bus.TryFire(PlatformLayerChangedSignal(8)); // a bot clears the next layer at once
+    Step(3);
+    ASSERT_EQ(ui.Count(EWindowType::MoneyRewardWindow), 1) << "one reward window at a time";
+    ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow)->OnClaimNormal();
+    ui.Hide(EWindowType::MoneyRewardWindow);
+    Step(2);
+    ASSERT_EQ(ui.Count(EWindowType::MoneyRewardWindow), 2) << "the waiting reward shows once the first is closed";
+    auto* second = ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow);
+    EXPECT_EQ(second->Title, "DEPTH 8");
+    second->OnClaimNormal();
+    EXPECT_EQ(Coins(), coins + 10 + 20);
 }
 
 } // namespace

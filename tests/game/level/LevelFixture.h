@@ -30,6 +30,7 @@
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 
 namespace game::level_test {
 
@@ -133,13 +134,27 @@ protected:
         }
         return done();
     }
+    // On the way into play the stick figure boards the car at once (the
+    // player would walk it there).
     bool RunUntilState(EGameState state, float limit = 30) {
-        return RunUntil([&] { return machine->StateIs(state); }, limit);
+        return RunUntil(
+            [&] {
+                if (state == EGameState::InGame) SeatTheFigure();
+                return machine->StateIs(state);
+            },
+            limit);
     }
-    // Boots and plays until the car is in play on the current island.
+    // Boots and plays until the car is in play on the current island. The
+    // player would walk the stick figure to the car; here it boards at once.
     void BootIntoPlay() {
         Boot();
         ASSERT_TRUE(RunUntilState(EGameState::InGame)) << "the island cycle did not reach play";
+    }
+    void SeatTheFigure() {
+        LevelController* level = model ? dynamic_cast<LevelController*>(model->CurrentLevelController()) : nullptr;
+        engine::Node* figure = level ? level->StickmanPlayer() : nullptr;
+        auto* stickman = figure ? figure->GetComponent<StickmanPlayerCharacter>() : nullptr;
+        if (stickman && level->DrillCar() && !stickman->IsBoarding()) stickman->Board(*level->DrillCar());
     }
 
     engine::LogCapture log;

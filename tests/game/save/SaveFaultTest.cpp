@@ -270,7 +270,8 @@ TEST(SaveFaults, NamesFromANewerVersionAreSkippedAndTheRestIsRead) {
     EXPECT_EQ(s.progression->Level(0)->LayerIdx(), 6);
     EXPECT_TRUE(s.progression->Level(0)->IsRewardEarned(ELevelProgressionReward::Coins));
     EXPECT_TRUE(log.Contains("CUR.Ruby: unknown currency, kept as it is and not used", ELogLevel::Warning));
-    EXPECT_TRUE(log.Contains("LPSD[0].ProgressionRewards.Diamonds: unknown reward, skipped", ELogLevel::Warning));
+    EXPECT_TRUE(log.Contains("LPSD[0].ProgressionRewards.Diamonds: unknown reward, kept as it is and not used",
+                             ELogLevel::Warning));
     EXPECT_EQ(log.Count(ELogLevel::Error), 0);
     EXPECT_TRUE(FilesStartingWith(tmp.Saves(), "UserSaveModel.dgs.corrupt-").empty());
     // The newer currency goes back into the file, so the newer version finds it again.
@@ -278,6 +279,10 @@ TEST(SaveFaults, NamesFromANewerVersionAreSkippedAndTheRestIsRead) {
     EXPECT_NE(ReadText(tmp.Saves() / "UserSaveModel.dgs").find(R"("Gem":{"CT":1,"A":4},"Ruby":{"CT":5,"A":9}})"),
               std::string::npos)
         << ReadText(tmp.Saves() / "UserSaveModel.dgs");
+    s.progression->Save();
+    EXPECT_NE(ReadText(tmp.Saves() / "ProgressionSaveModel.dgs").find(R"("UnlockStatue":false,"Diamonds":true})"),
+              std::string::npos)
+        << ReadText(tmp.Saves() / "ProgressionSaveModel.dgs");
 }
 
 TEST(SaveFaults, RepairedValuesAreLoggedWithFileAndPath) {

@@ -19,6 +19,7 @@
 #include "game/economy/buildings/UpgradesBuilding.h"
 #include "game/level/LevelController.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 #include "game/workers/BotCharacter.h"
 #include "game/world/WorldSignals.h"
 #include "game/ui/hire/HireButtonWidget.h"
@@ -65,7 +66,15 @@ protected:
         user_ = &boot->GetContainer().Resolve<IUserSaveModel>();
         progression_ = &boot->GetContainer().Resolve<IProgressionSaveModel>();
         auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
-        for (int i = 0; i < 60 * 40 && !machine.StateIs(EGameState::InGame); ++i) Draw(1);
+        // The stick figure is seated as soon as it stands on the island: the
+        // walk to the car is the figure's own test.
+        for (int i = 0; i < 60 * 40 && !machine.StateIs(EGameState::InGame); ++i) {
+            auto* level = dynamic_cast<LevelController*>(boot->GetContainer().Resolve<GameDataModel>().CurrentLevelController());
+            engine::Node* figure = level ? level->StickmanPlayer() : nullptr;
+            auto* stickman = figure ? figure->GetComponent<StickmanPlayerCharacter>() : nullptr;
+            if (stickman && level->DrillCar()) stickman->Board(*level->DrillCar());
+            Draw(1);
+        }
         ASSERT_TRUE(machine.StateIs(EGameState::InGame)) << "the island cycle did not reach play";
         level_ = dynamic_cast<LevelController*>(boot->GetContainer().Resolve<GameDataModel>().CurrentLevelController());
         ASSERT_NE(level_, nullptr);

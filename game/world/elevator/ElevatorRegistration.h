@@ -1,0 +1,10 @@
+#pragma once
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void RegisterElevatorComponents(engine::ComponentRegistry& registry);
+
+} // namespace game
