@@ -559,12 +559,7 @@ void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
-        // A kinematic body that stands still may sleep like any other: awake,
-        // it costs a bounds update and a broadphase pass every step and keeps
-        // every dynamic body it is paired with awake. The sync wakes it as
-        // soon as its node moves (SyncBodyFromNode).
-        b.forceActivationState(ACTIVE_TAG);
-        b.setDeactivationTime(0);
+        b.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
         if (rec.solidCount > 0) rec.compound.calculateLocalInertia(rb._mass, inertia);

@@ -31,11 +31,6 @@ void PhysicsBackend::SyncBodyFromNode(BodyRecord& rec) {
     const btTransform pose = NodePose(node);
     if (rec.kinematic) {
         rec.target.pose = pose; // Bullet moves the body there during the step
-        // Asleep, Bullet would not read the target. What rests on it sleeps
-        // too, and a move that leaves it behind at once (a jump) would end
-        // their contact before Bullet's own wake-up saw it: wake it here.
-        if (rec.body->getActivationState() == ISLAND_SLEEPING) WakeAround(*rec.body);
-        rec.body->activate(true);
         return;
     }
     // Someone placed the node: the body jumps there and keeps its velocity.
