@@ -78,6 +78,7 @@ public:
     bool IsCarAbove(float yPosition) override;
     bool IsCarUnderSurface() override;
     const LevelPathData* GetPathData() override;
+    DrillCarCharacter* DrillCar() override { return drillCarCharacter; }
 
     // ---- Read side for tests, the HUD and debug tools ---------------------------
     game::LevelData* CurrentLevelData() const { return levelData; }

@@ -45,6 +45,10 @@ PLAYER_SPAWN = [-1.6, 0, -11.2]
 OFFICE_NODE = [-7.0, 0.5, 9.0]   # bots are hired at the office and start there
 BOT_SPAWN = OFFICE_NODE
 FACTORY = [0, 0, 19]
+# The lift's shaft east of the dig (the elevator prefab's deck is 2.9 x 2.5).
+SHAFT_HALF_Z = 1.35
+SHAFT_FAR_X = 6.1
+ELEVATOR = [(3.0 + SHAFT_FAR_X) / 2, 0, 0]
 # Kept clear of vegetation: the shaft and its paths, the factory, the building
 # sites on both sides of the factory and the path down to the pier.
 KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5)]
@@ -214,7 +218,10 @@ def ground(m):
         ground_block("South", 0.0, -8.0, 26, 10, m),
         ground_block("North", 0.0, 18.5, 26, 11, m),
         ground_block("West", -8.0, 0.0, 10, 6, m),
-        ground_block("East", 8.0, 0.0, 10, 6, m),
+        # East of the dig the lift's shaft: a hole 3.1 x 2.7, open towards the dig.
+        ground_block("EastNorth", 8.0, (SHAFT_HALF_Z + 3.0) / 2, 10, 3.0 - SHAFT_HALF_Z, m),
+        ground_block("EastSouth", 8.0, -(SHAFT_HALF_Z + 3.0) / 2, 10, 3.0 - SHAFT_HALF_Z, m),
+        ground_block("EastFar", (SHAFT_FAR_X + 13.0) / 2, 0.0, 13.0 - SHAFT_FAR_X, 2 * SHAFT_HALF_Z, m),
         ground_block("RampWest", -7.3, 8.0, 11.4, 10, m),
         ground_block("RampEast", 7.3, 8.0, 11.4, 10, m),
         node("Cutting", children=[
@@ -231,7 +238,11 @@ def ground(m):
         node("RimNE", [2.3, -0.35, 3.05], components=[mesh("BevelledBox", [1.4, 0.7, 0.12], m["dirt"])]),
         node("RimS", [0, -0.35, -3.05], components=[mesh("BevelledBox", [6.3, 0.7, 0.12], m["dirt"])]),
         node("RimW", [-3.05, -0.35, 0], components=[mesh("BevelledBox", [0.12, 0.7, 6.3], m["dirt"])]),
-        node("RimE", [3.05, -0.35, 0], components=[mesh("BevelledBox", [0.12, 0.7, 6.3], m["dirt"])]),
+        # The east rim stops at the lift's shaft.
+        node("RimEN", [3.05, -0.35, (SHAFT_HALF_Z + 3.15) / 2],
+             components=[mesh("BevelledBox", [0.12, 0.7, 3.15 - SHAFT_HALF_Z], m["dirt"])]),
+        node("RimES", [3.05, -0.35, -(SHAFT_HALF_Z + 3.15) / 2],
+             components=[mesh("BevelledBox", [0.12, 0.7, 3.15 - SHAFT_HALF_Z], m["dirt"])]),
         edges(),
     ])
 
@@ -397,7 +408,7 @@ def rock(name, pos, scale, rnd, m):
 
 
 def clear_spot(x, z):
-    for (x0, x1, z0, z1) in KEEP_OUT_BOXES + buildings.KEEP_OUT:
+    for (x0, x1, z0, z1) in KEEP_OUT_BOXES + buildings.KEEP_OUT + [(2.8, SHAFT_FAR_X + 0.6, -2.0, 2.0)]:
         if x0 <= x <= x1 and z0 <= z <= z1:
             return False
     for (bx, bz) in BUILDING_SITES:
@@ -549,6 +560,14 @@ def level_data(island):
     }
 
 
+def with_listeners(buildings_node, listeners):
+    """The environment manager hands each layer change to the island's listeners."""
+    for c in buildings_node["components"]:
+        if c["type"] == "EnvironmentManager":
+            c["layerChangedListeners"] = listeners
+    return buildings_node
+
+
 def island_scene(island, mats):
     m = island_materials(mats, island)
     sky, sun = island["sky"], island["sun"]
@@ -573,7 +592,9 @@ def island_scene(island, mats):
                     node("Bot", BOT_SPAWN, [0, 180, 0]),
                 ]),
                 {"prefab": "factory", "name": "Factory", "position": FACTORY},
-                buildings.buildings(island, CONTENT)[0],
+                # The lift's upper stop at the surface; it carries the car's parent.
+                {"prefab": "elevator", "name": "Elevator", "position": ELEVATOR},
+                with_listeners(buildings.buildings(island, CONTENT)[0], ["Island/Elevator:Elevator"]),
                 node("Figures"),
             ]),
             node("Environment", components=[{

@@ -42,6 +42,7 @@
 #include "game/core/states/GameStateMachine.h"
 #include "game/economy/buildings/FactoryBuilding.h"
 #include "game/level/LevelController.h"
+#include "game/ui/reward/MoneyRewardWindow.h"
 #include "game/level/LevelData.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
@@ -407,6 +408,66 @@ TEST_F(IslandEndToEnd, ClosingTheGameWritesEveryPendingChange) {
               std::string::npos);
 }
 
+// Below the cutting's foot the lift is the way out: dug down past layer 3,
+// the car drives east onto the lift's deck waiting at the dig's level, rides
+// up to the surface and drives off on the island's top, back with the
+// island's other figures.
+TEST_F(IslandEndToEnd, DeepInTheDigTheLiftCarriesTheCarBackToTheSurface) {
+    CarProgressionData tiers;
+    tiers.SpeedTier = 6;
+    tiers.PowerTier = 6;
+    car->UpdateCarProgression(tiers);
+    app->Step(5);
+    ASSERT_TRUE(DriveTo(0, -4.5f)) << "the car did not reach the pit";
+    const float lanes[] = {-1.9f, -0.65f, 0.65f, 1.9f};
+    for (int pass = 0; pass < 16 && platforms->CurrentLayer() < 5; ++pass)
+        for (int i = 0; i < 4 && platforms->CurrentLayer() < 5; ++i) {
+            const float x = lanes[pass % 2 == 0 ? i : 3 - i];
+            const bool north = i % 2 == 0;
+            DriveTo(x, north ? -1.7f : 1.7f, 0.4f, 3.0f);
+            DriveTo(x, north ? 1.7f : -1.7f, 0.4f, 3.0f);
+        }
+    ASSERT_GE(platforms->CurrentLayer(), 5) << "five layers were not dug through";
+    ASSERT_LT(CarPosition().y, -4.0f);
+    // Depth 5 pays a reward: its window is collected first, as a player would.
+    Release();
+    auto& ui = boot->GetContainer().Resolve<IUIManager>();
+    for (int i = 0; i < int(3.0f / kFrame) && !ui.IsShow(EWindowType::MoneyRewardWindow); ++i) app->Step();
+    ASSERT_TRUE(ui.IsShow(EWindowType::MoneyRewardWindow)) << "no reward for depth 5";
+    app->Step(60); // the window finishes opening
+    MoneyRewardWindow* reward = nullptr;
+    for (engine::Scene* scene : boot->GetWorld().Scenes().LoadedScenes())
+        for (const auto& root : scene->Roots())
+            if (!reward) reward = root->GetComponentInChildren<MoneyRewardWindow>();
+    ASSERT_NE(reward, nullptr);
+    reward->ProcessClaimNormal();
+    for (int i = 0; i < int(3.0f / kFrame) && ui.IsShow(EWindowType::MoneyRewardWindow); ++i) app->Step();
+    ASSERT_FALSE(ui.IsShow(EWindowType::MoneyRewardWindow));
+
+    engine::Node* liftNode = SceneNode("Island/Elevator");
+    ASSERT_NE(liftNode, nullptr);
+    const engine::Vec3 lift = liftNode->Position();
+    // Onto the deck; the ride starts by itself and ends at the surface.
+    bool rode = false;
+    for (int i = 0; i < int(20.0f / kFrame) && !(rode && CarPosition().y > -0.3f); ++i) {
+        const engine::Vec3 p = CarPosition();
+        if (car->GetNode().Parent() != level->levelRoot) rode = true;
+        if (!rode) Steer({lift.x - p.x, lift.z - p.z});
+        else {
+            Release();
+            app->Step();
+        }
+    }
+    Release();
+    EXPECT_TRUE(rode) << "the car never got onto the lift";
+    EXPECT_GT(CarPosition().y, -0.3f) << "the lift did not bring the car up";
+    for (int i = 0; i < int(3.0f / kFrame) && car->GetNode().Parent() != level->levelRoot; ++i) app->Step();
+    EXPECT_EQ(car->GetNode().Parent(), level->levelRoot) << "after the ride the car is back with the island's figures";
+    // And off the deck onto the island's top, east of the shaft.
+    EXPECT_TRUE(DriveTo(lift.x + 3.0f, 0, 0.6f, 4.0f)) << "the car did not drive off the lift";
+    EXPECT_GT(CarPosition().y, -0.3f);
+}
+
 // The garage's part of the story on the island, with the real windows: the
 // first-sale reward's claim unlocks it, the car pays its price on the buy zone
 // in front, the garage stands, and driving onto its lift opens the upgrade
@@ -429,10 +490,11 @@ TEST_F(IslandEndToEnd, TheGarageIsUnlockedBoughtAndItsLiftOpensTheUpgradeWindow)
 
     const int32_t coins = Coins();
     userSave->AddCurrency(ECurrencyType::Coin, 40, false);
-    // East of the shaft and north to the zone in front of the garage.
+    // East past the dig and the lift's shaft, then north to the zone in front of the garage.
     const engine::Vec3 zoneAt = zone->Position();
     ASSERT_TRUE(DriveTo(4.6f, -4.0f, 0.7f));
-    ASSERT_TRUE(DriveTo(4.6f, zoneAt.z - 1.0f, 0.7f));
+    ASSERT_TRUE(DriveTo(7.2f, -2.4f, 0.7f));
+    ASSERT_TRUE(DriveTo(7.2f, zoneAt.z - 1.0f, 0.7f));
     ASSERT_TRUE(DriveTo(zoneAt.x, zoneAt.z, 0.7f)) << "the car did not reach the garage's buy zone";
     Release();
     for (int i = 0; i < int(4.0f / kFrame) && !garage().IsBought(); ++i) app->Step();

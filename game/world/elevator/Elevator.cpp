@@ -137,6 +137,9 @@ void Elevator::Ride(DrillCarCharacter& car) {
     if (!platform || !passengerPosition) return;
     engine::TweenSystem::Of(GetWorld()).KillTweensOf(platform);
     _isRiding = true;
+    // Without an authored sceneRoot (a prefab cannot name its island's nodes)
+    // the car goes back where it came from.
+    _carParent = car.GetNode().Parent();
     car.EnterElevator(*passengerPosition, [this, &car] {
         if (IsElevatorUp()) RideTo(layerAnchor, false, car);
         else RideTo(upAnchor, true, car);
@@ -153,7 +156,7 @@ void Elevator::RideTo(engine::Node* stop, bool up, DrillCarCharacter& car) {
         if (!up && cylinder) cylinder->SetActive(false);
         SetElevatorUp(up);
         // The island may have let its car go during the ride.
-        if (engine::Node* node = CarNode(); node && node == &passenger->GetNode()) passenger->ExitElevator(sceneRoot);
+        if (engine::Node* node = CarNode(); node && node == &passenger->GetNode()) passenger->ExitElevator(sceneRoot ? sceneRoot : _carParent);
     };
     const float duration = RideDuration(targetY);
     _ride = engine::TweenSystem::Of(GetWorld())

@@ -75,6 +75,7 @@ private:
     GameDataModel* _gameDataModel = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     engine::TweenHandle _ride;
+    engine::Node* _carParent = nullptr; // the car's parent when it got on
     bool _isElevatorUp = true;
     bool _isRiding = false;
 };
