@@ -2,10 +2,7 @@
 
 #include <stdexcept>
 
-#if __has_include("engine/render/Material.h")
 #include "engine/render/Material.h"
-#define DRILL_WORLD_HAS_MATERIAL 1
-#endif
 
 namespace game {
 
@@ -42,10 +39,8 @@ std::string LevelPlatformsConfig::Validate() const {
 }
 
 void LevelPlatformsConfig::DescribeFields(engine::FieldVisitor& f) {
-#ifdef DRILL_WORLD_HAS_MATERIAL
     f("dropTypeMaterial", dropTypeMaterial);
     f("defaultDropItemNormalMat", defaultDropItemNormalMat);
-#endif
     f("layerMaterials", layerMaterials);
     f("tiersData", tiersData);
     if (f.IsReading()) {
@@ -53,7 +48,6 @@ void LevelPlatformsConfig::DescribeFields(engine::FieldVisitor& f) {
     }
 }
 
-#ifdef DRILL_WORLD_HAS_MATERIAL
 void PlatformLinkData::DescribeFields(engine::FieldVisitor& f) {
     f("MaterialType", MaterialType);
     f("ActiveMaterial", ActiveMaterial);
@@ -61,6 +55,5 @@ void PlatformLinkData::DescribeFields(engine::FieldVisitor& f) {
     f("ActiveDropMaterial", ActiveDropMaterial);
     f("InactiveDropMaterial", InactiveDropMaterial);
 }
-#endif
 
 } // namespace game

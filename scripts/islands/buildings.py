@@ -29,10 +29,11 @@ MONUMENT_SITE = (8.5, -6.5)
 
 # Where each buy zone stands, from its building's centre (the building's front is -Z).
 UPGRADES_ZONE = (0.0, -6.1)
-OFFICE_ZONE = (0.6, -5.7)     # before the office's door
+OFFICE_ZONE = (0.6, -6.8)     # before the office's door, clear of its mat (which opens the hire window)
 MONUMENT_ZONE = (0.0, -3.9)
 
 BASE_PRICES = {"upgrades": 25, "office": 150, "monument": 300}
+MONUMENT_PREFAB = "monument-island"
 ZONE_PREFABS = {"upgrades": "buy-zone-upgrades", "office": "buy-zone-office", "monument": "buy-zone-monument"}
 
 # The jetty's foot (the island's south edge) and where the car stops on it.
@@ -43,13 +44,34 @@ PIER_SIGN = [2.9, 0, 1.3]                                              # beside 
 MIN_PRIORITY = -2147483648
 ROOT = "Island/Buildings"
 
-# Boxes (x0, x1, z0, z1) kept clear of vegetation: each building with its zone, the pier's sign.
+# Boxes (x0, x1, z0, z1) kept clear of vegetation: each building with its zone
+# and the view of it from the zone's guide camera (8.5 m south of the pad), the pier's sign.
 KEEP_OUT = [
-    (UPGRADES_SITE[0] - 3.4, UPGRADES_SITE[0] + 3.4, UPGRADES_SITE[1] - 8.0, UPGRADES_SITE[1] + 3.3),
-    (OFFICE_SITE[0] - 3.2, OFFICE_SITE[0] + 3.2, OFFICE_SITE[1] - 7.6, OFFICE_SITE[1] + 2.6),
+    (UPGRADES_SITE[0] - 3.4, UPGRADES_SITE[0] + 3.4, UPGRADES_SITE[1] - 16.0, UPGRADES_SITE[1] + 3.3),
+    (OFFICE_SITE[0] - 3.2, OFFICE_SITE[0] + 3.2, OFFICE_SITE[1] - 15.6, OFFICE_SITE[1] + 2.6),
     (MONUMENT_SITE[0] - 2.6, MONUMENT_SITE[0] + 2.6, MONUMENT_SITE[1] - 5.8, MONUMENT_SITE[1] + 2.6),
     (PIER_SIGN[0] - 1.4, PIER_SIGN[0] + 1.4, JETTY_FOOT_Z + PIER_SIGN[2] - 0.8, JETTY_FOOT_Z + PIER_SIGN[2] + 1.2),
 ]
+
+
+# The monument's map shot, once it is complete: from over the bay, on the pier's
+# sign (which turns from the padlock to the map as the statue fills) with the
+# ship and the jetty below it. A world position, turned into the monument's own.
+MAP_SHOT_CAMERA = [8.0, 6.5, -24.0]
+
+
+def monument_variant(content):
+    """The monument for the islands: the shared one, with its map camera on the pier's sign."""
+    prefab = cjson.load(os.path.join(content, "economy", "prefabs", "monument.json"))
+    bought = next(c for c in prefab["root"]["children"] if c["name"] == "Bought")
+    camera = next(c for c in bought["children"] if c["name"] == "MapCamera")
+    mx, mz = MONUMENT_SITE
+    sign = [PIER_SIGN[0], 1.8, JETTY_FOOT_Z + PIER_SIGN[2]]
+    camera["position"] = [round(MAP_SHOT_CAMERA[0] - mx, 3), MAP_SHOT_CAMERA[1], round(MAP_SHOT_CAMERA[2] - mz, 3)]
+    camera["components"][0]["lookAt"] = "Bought/MapFocus"
+    camera["components"][0]["fieldOfView"] = 50
+    bought["children"].append({"name": "MapFocus", "position": [round(sign[0] - mx, 3), sign[1], round(sign[2] - mz, 3)]})
+    return {os.path.join("level", "buildings", MONUMENT_PREFAB + ".json"): prefab}
 
 
 def price(kind, island):
@@ -78,7 +100,7 @@ def zone_variants(content, islands):
             zone = next(c for c in prefab["root"]["components"] if c["type"] == "BuyZone")
             zone["price"] = p
             _set_price_label(prefab["root"], BASE_PRICES[kind], p)
-            out[os.path.join("level", "buy-zones", variant_key + ".json")] = (kind, island, prefab)
+            out[os.path.join("level", "buildings", variant_key + ".json")] = (kind, island, prefab)
     return out
 
 
@@ -164,7 +186,7 @@ def buildings(island, content):
         {"prefab": zone_prefab_key("upgrades", island), "name": "GarageZone", "position": _at(UPGRADES_SITE, UPGRADES_ZONE)},
         {"prefab": "office-building", "name": "Office", "position": _at(OFFICE_SITE)},
         {"prefab": zone_prefab_key("office", island), "name": "OfficeZone", "position": _at(OFFICE_SITE, OFFICE_ZONE)},
-        {"prefab": "monument", "name": "Monument", "position": _at(MONUMENT_SITE)},
+        {"prefab": MONUMENT_PREFAB, "name": "Monument", "position": _at(MONUMENT_SITE)},
         {"prefab": zone_prefab_key("monument", island), "name": "MonumentZone",
          "position": _at(MONUMENT_SITE, MONUMENT_ZONE)},
         _pier(content),

@@ -781,6 +781,10 @@ def outputs():
                       "// content/economy/prefabs/%s.json with this island's price).\n"
                       % (kind if kind != "upgrades" else "garage", island["index"], island["name"],
                          buildings.ZONE_PREFABS[kind])) + json.dumps(prefab, indent=1) + "\n"
+    for rel, prefab in buildings.monument_variant(CONTENT).items():
+        files[rel] = ("// The islands' monument (written by scripts/islands/generate.py from\n"
+                      "// content/economy/prefabs/monument.json): its map camera shows the pier's sign.\n"
+                      + json.dumps(prefab, indent=1) + "\n")
     for key, m in sorted(mats.files.items()):
         files[os.path.join("level", "materials", key + ".json")] = json.dumps(m, indent=2) + "\n"
     return files

@@ -29,7 +29,9 @@
 #include "game/common/IUIManager.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/states/GameStateMachine.h"
+#include "game/level/LevelController.h"
 #include "game/save/IProgressionSaveModel.h"
+#include "tests/e2e/ShotWatch.h"
 
 namespace game::e2e_test {
 namespace {
@@ -146,6 +148,39 @@ TEST(IslandCycleEndToEnd, TheLoadingCoverGoesAsTheShipSetsOff) {
     ASSERT_GE(coverGoneAt, 0) << "the loading window never went";
     EXPECT_TRUE(machine.StateIs(EGameState::ShipArrivingState)) << "the voyage was over before the cover went";
     EXPECT_LT(coverGoneAt - sailingSince, 1.0);
+    boot.reset();
+    SessionData::LoadFromLoading = false;
+}
+
+// The first minute on island 0 as the player sees it: from the moment the
+// car is theirs (the opening shot of the hole included) through the dig, the
+// climb and the sale at the factory, the car's whole body stays in the picture
+// and the camera glides between shots, never cutting.
+TEST(IslandCycleEndToEnd, TheFirstMinuteKeepsTheCarInThePictureAndNeverCuts) {
+    engine::LogCapture log;
+    TempDataDir data;
+    auto boot = BootFreshGame(data);
+    engine::HeadlessApplication app(boot->GetWorld(), kFrame, {540, 960});
+    auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
+    auto& model = boot->GetContainer().Resolve<GameDataModel>();
+    auto& watch = boot->GetWorld().AddSystem(std::make_unique<ShotWatch>(), 1000);
+    watch.car = [&]() -> DrillCarCharacter* {
+        auto* level = dynamic_cast<LevelController*>(model.CurrentLevelController());
+        return level && machine.StateIs(EGameState::InGame) ? level->DrillCar() : nullptr;
+    };
+
+    IslandCycleScript script(*boot, app);
+    while (!script.Finished() && script.Phase() != IslandCycleScript::EPhase::Leave &&
+           boot->GetWorld().GetTime().UnscaledTime() < kLimit)
+        script.Step();
+    ASSERT_EQ(script.Phase(), IslandCycleScript::EPhase::Leave)
+        << (script.Milestones().empty() ? "nothing happened" : script.Milestones().back());
+    EXPECT_GT(watch.framesWatched, 600);
+    EXPECT_EQ(watch.framesOutOfView, 0) << watch.firstOutOfView;
+    // A blend of 0.8 s between shots 25 m apart moves the camera under a metre
+    // a frame; a cut moves it the whole way at once.
+    EXPECT_LT(watch.longestStep, 2.0f) << watch.longestStepAt;
+    EXPECT_LT(watch.widestTurn, 10.0f) << watch.widestTurnAt;
     boot.reset();
     SessionData::LoadFromLoading = false;
 }
