@@ -52,10 +52,11 @@ void FixedFrame(Application& app, World& world, RenderSystem& rs) {
     rs.FinishFrame();
 }
 
-int BenchRender(Application& app, World& world, RenderSystem& rs, int frames) {
+int BenchRender(Application& app, World& world, RenderSystem& rs, int frames, int warmUpFrames) {
     Image probe;
-    // Warm up: shaders, buffers and the first shadow map.
-    for (int i = 0; i < 10; ++i) FixedFrame(app, world, rs);
+    // Warm up: shaders, buffers and the first shadow map; with --frames, play
+    // that far first (the ship in, the car in play) and time the frames after.
+    for (int i = 0; i < std::max(10, warmUpFrames); ++i) FixedFrame(app, world, rs);
     std::vector<double> ms;
     ms.reserve(size_t(frames));
     for (int i = 0; i < frames; ++i) {
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
     if (!game.Start(&error)) return Fail(error);
     World& world = game.GetWorld();
 
-    if (options->benchRenderFrames > 0) return BenchRender(app, world, *rs, options->benchRenderFrames);
+    if (options->benchRenderFrames > 0) return BenchRender(app, world, *rs, options->benchRenderFrames, options->frames);
 
     if (!options->screenshot.empty()) {
         for (int i = 0; i < options->frames; ++i) FixedFrame(app, world, *rs);

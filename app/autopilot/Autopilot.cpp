@@ -267,7 +267,7 @@ std::string Autopilot::Describe() const {
 }
 
 uint64_t Autopilot::ProgressFingerprint() const {
-    // What counts as getting somewhere: the trunk, the depth, the buildings,
+    // What counts as getting somewhere: the trunk, the buildings,
     // the car's tiers, the bots, the island, coins spent. Coins earned by the
     // bots alone do not count: a car that is stuck stays stuck.
     uint64_t h = 1469598103934665603ull;
@@ -279,7 +279,7 @@ uint64_t Autopilot::ProgressFingerprint() const {
     mix(progression.CurrentLevelIdx());
     mix(progression.MaxAvailableLevelIdx());
     for (const auto& level : progression.LevelsProgressionData()) {
-        mix(level.LayerIdx());
+        // (The depth is left out: bots dig on by themselves.)
         for (const auto* b : {&level.UpgradesBuildingProgressionData(), &level.OfficeBuildingProgressionData(),
                               static_cast<const game::BuildingProgressionData*>(&level.MonumentBuildingProgressionData())})
             mix(b->IsUnlocked() * 2 + b->IsBought() + b->BuyZoneCoinsSpend() * 4);
@@ -742,9 +742,10 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
                 return {kCuttingFoot.x, from.y, kCuttingFoot.y};
             return {kLanding.x, 0, kLanding.y};
         }
-        // Too deep for the cutting: the lift.
+        // Too deep for the cutting: the lift. An island without one leaves
+        // the car no way up; it waits where it is (and the run fails as stuck).
         if (g_view.lift) return g_view.lift->Position();
-        return to;
+        return from;
     }
     _runUp = false;
     // On the surface: round the shaft and the cutting by their corners.

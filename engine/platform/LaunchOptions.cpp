@@ -20,7 +20,8 @@ const char* LaunchOptions::Usage() {
            "  --seed N             random seed, a non-negative whole number\n"
            "  --screenshot FILE    run at a fixed 60 fps frame time, save the last frame as PNG, quit\n"
            "  --frames N           frames to run before quitting (with --screenshot: before the picture)\n"
-           "  --bench-render [N]   time N frames of the renderer (default 300), print the figures, quit\n"
+           "  --bench-render [N]   time N frames of the renderer (default 300), print the figures, quit;\n"
+           "                       with --frames M, after playing M frames first\n"
            "  --hidden             no visible window\n"
            "  --mute               start with the sound off (M toggles it)\n"
            "  -h, --help           print this and quit\n";

@@ -41,12 +41,7 @@
 #include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/workers/WorkerBots.h"
 
-#if __has_include("game/vehicle/stickman/StickmanPlayerCharacter.h")
 #include "game/vehicle/stickman/StickmanPlayerCharacter.h"
-#define DRILL_HAS_STICKMAN 1
-#else
-#define DRILL_HAS_STICKMAN 0
-#endif
 
 namespace game {
 
@@ -143,9 +138,7 @@ void LevelController::PreStartLevel() {
     }
     CreateAndSubscribeMachine();
     CreateAndSubscribeStickman();
-#if DRILL_HAS_STICKMAN
     if (stickmanPlayerCharacter) stickmanPlayerCharacter->StartPlay();
-#endif
     if (levelData->playerCamera) levelData->playerCamera->SetPriority(10);
     isCarCamera = false;
 
@@ -211,13 +204,10 @@ void LevelController::CreateAndSubscribeStickman() {
         camera->lookAt = stickmanPlayer;
         camera->SnapToTargets();
     }
-#if DRILL_HAS_STICKMAN
     stickmanPlayerCharacter = stickmanPlayer->GetComponent<StickmanPlayerCharacter>();
     if (stickmanPlayerCharacter) {
         _seatInCar = stickmanPlayerCharacter->OnSeatInCar.Connect([this] { ProcessPlayerSeated(); });
-    } else
-#endif
-    {
+    } else {
         // A figure without its character cannot walk to the car: seat it at
         // once (next frame) so the island can still be played.
         engine::Log::Error("LevelController: the stick figure template '" + figureTemplate.key +

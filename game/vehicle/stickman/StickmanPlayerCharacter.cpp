@@ -31,13 +31,12 @@ void StickmanPlayerCharacter::VirtualAwake() {
         std::make_unique<BasePlayerMovementComponent<BasePlayerMovementComponentData>>(_movementData);
     BaseCharacter::VirtualAwake();
     if (signalBus)
-        signalBus->Subscribe<PlayerSkinUpdateSignal>(this, &StickmanPlayerCharacter::ProcessPlayerSkinUpdate);
+        _skinUpdated = signalBus->Subscribe<PlayerSkinUpdateSignal>(this, &StickmanPlayerCharacter::ProcessPlayerSkinUpdate);
 }
 
 void StickmanPlayerCharacter::VirtualDestroy() {
     BaseCharacter::VirtualDestroy();
-    if (signalBus)
-        signalBus->TryUnsubscribe<PlayerSkinUpdateSignal>(this, &StickmanPlayerCharacter::ProcessPlayerSkinUpdate);
+    _skinUpdated.Disconnect();
 }
 
 // Any trigger of the car counts; in play that is its seat trigger, which the

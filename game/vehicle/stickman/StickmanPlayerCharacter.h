@@ -11,6 +11,7 @@
 //   stickman->StartPlay(); // walks from now on
 #include <vector>
 
+#include "engine/signals/Connection.h"
 #include "engine/ui/Event.h"
 #include "game/vehicle/character/BaseCharacter.h"
 #include "game/vehicle/character/BasePlayerMovementComponent.h"
@@ -56,6 +57,7 @@ private:
     BasePlayerMovementComponentData _movementData;
     bool _boarding = false;
     bool _seated = false;
+    engine::ScopedConnection _skinUpdated;
 };
 
 } // namespace game

@@ -46,11 +46,10 @@ void Elevator::Awake() {
     check(layerAnchor, "layerAnchor");
     check(upAnchor, "upAnchor");
     check(objectByLayerMover, "objectByLayerMover");
-    if (_signalBus) _signalBus->Subscribe<StartDiggingPlatformLayerSignal>(this, &Elevator::ProcessStartDigging);
+    if (_signalBus) _startDigging = _signalBus->Subscribe<StartDiggingPlatformLayerSignal>(this, &Elevator::ProcessStartDigging);
 }
 
 void Elevator::OnDestroy() {
-    if (_signalBus) _signalBus->TryUnsubscribe<StartDiggingPlatformLayerSignal>(this, &Elevator::ProcessStartDigging);
     if (platform)
         if (engine::World* world = TryGetWorld()) engine::TweenSystem::Of(*world).KillTweensOf(platform);
 }

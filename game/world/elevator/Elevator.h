@@ -10,6 +10,7 @@
 //
 // Authored on any island: the anchors, platform and shaft pieces are children
 // of the elevator's prefab, and only the depth ranges differ between islands.
+#include "engine/signals/Connection.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/world/scenery/BaseVisualLayerListener.h"
 
@@ -74,6 +75,7 @@ private:
 
     GameDataModel* _gameDataModel = nullptr;
     engine::SignalBus* _signalBus = nullptr;
+    engine::ScopedConnection _startDigging;
     engine::TweenHandle _ride;
     engine::Node* _carParent = nullptr; // the car's parent when it got on
     bool _isElevatorUp = true;

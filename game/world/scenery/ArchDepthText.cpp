@@ -21,7 +21,9 @@ void ArchDepthText::DescribeFields(engine::FieldVisitor& f) {
 
 void ArchDepthText::Awake() {
     if (!text) engine::Log::Error("ArchDepthText: 'text' is not set on " + GetNode().Path());
-    if (_signalBus) _signalBus->Subscribe<PlatformLayerChangedSignal>(this, &ArchDepthText::ProcessPlatformLayerChanged);
+    if (_signalBus)
+        _layerChanged =
+            _signalBus->Subscribe<PlatformLayerChangedSignal>(this, &ArchDepthText::ProcessPlatformLayerChanged);
     int32_t layer = 0;
     if (_progressionSaveModel) {
         const auto& levels = _progressionSaveModel->LevelsProgressionData();
@@ -30,11 +32,6 @@ void ArchDepthText::Awake() {
             layer = levels[static_cast<size_t>(island)].LayerIdx();
     }
     UpdateText(layer);
-}
-
-void ArchDepthText::OnDestroy() {
-    if (_signalBus)
-        _signalBus->TryUnsubscribe<PlatformLayerChangedSignal>(this, &ArchDepthText::ProcessPlatformLayerChanged);
 }
 
 void ArchDepthText::ProcessPlatformLayerChanged(const PlatformLayerChangedSignal& signal) { UpdateText(signal.LayerIdx); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/signals/Connection.h"
 
 namespace engine {
 class SignalBus;
@@ -29,10 +30,10 @@ public:
     void Inject(engine::Resolver& r) override;
     void DescribeFields(engine::FieldVisitor& f) override;
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::SignalBus* _signalBus = nullptr;
+    engine::ScopedConnection _layerChanged;
     IProgressionSaveModel* _progressionSaveModel = nullptr;
 };
 

@@ -15,12 +15,8 @@ void ObjectsByLayerActivator::DescribeFields(engine::FieldVisitor& f) {
 
 void ObjectsByLayerActivator::Awake() {
     if (_signalBus)
-        _signalBus->Subscribe<StartDiggingPlatformLayerSignal>(this, &ObjectsByLayerActivator::ProcessStartDigging);
-}
-
-void ObjectsByLayerActivator::OnDestroy() {
-    if (_signalBus)
-        _signalBus->TryUnsubscribe<StartDiggingPlatformLayerSignal>(this, &ObjectsByLayerActivator::ProcessStartDigging);
+        _startDigging =
+            _signalBus->Subscribe<StartDiggingPlatformLayerSignal>(this, &ObjectsByLayerActivator::ProcessStartDigging);
 }
 
 // The activator never changes its own enable flag: its entries carry the ranges.

@@ -6,6 +6,7 @@
 // applied.
 #include <vector>
 
+#include "engine/signals/Connection.h"
 #include "game/world/scenery/BaseSceneLayerListener.h"
 
 namespace engine {
@@ -39,12 +40,12 @@ public:
     void Inject(engine::Resolver& r) override;
     void DescribeFields(engine::FieldVisitor& f) override;
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void UpdateObjectsBy(int32_t layerIdx, bool fromInit, bool forStartDigging);
 
     engine::SignalBus* _signalBus = nullptr;
+    engine::ScopedConnection _startDigging;
 };
 
 } // namespace game

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/content/AssetCatalogue.h"
 #include "engine/content/ComponentRegistry.h"
@@ -110,8 +113,10 @@ namespace {
 struct BootTest : ::testing::Test {
     fs::path root;
     void SetUp() override {
+        // The process id keeps two checkouts' test runs on one machine apart.
         root = fs::temp_directory_path() /
-               ("drill-boot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("drill-boot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "core");
     }

@@ -148,12 +148,12 @@ void TestIslandBootstrap::CreateStickman() {
         playerCamera->lookAt = &_stickman->GetNode();
         playerCamera->SnapToTargets();
     }
-    _seatedListener = _stickman->OnSeatInCar.Add([this] { ProcessPlayerSeated(); });
+    _seated = _stickman->OnSeatInCar.Connect([this] { ProcessPlayerSeated(); });
     _stickman->StartPlay();
 }
 
 void TestIslandBootstrap::ProcessPlayerSeated() {
-    if (_stickman) _stickman->OnSeatInCar.Remove(_seatedListener);
+    _seated.Disconnect();
     StartCar();
 }
 

@@ -90,7 +90,7 @@ private:
     StandInLevelData _levelData;
     TestIslandLevelController _levelController;
     StickmanPlayerCharacter* _stickman = nullptr;
-    engine::ListenerId _seatedListener = 0;
+    engine::ScopedConnection _seated; // until the figure sits in the car
     bool _isCarCamera = false;
     bool _carBelow = false;
 };
