@@ -441,7 +441,8 @@ bool LevelController::IsCarAbove(float yPosition) {
 }
 
 bool LevelController::IsCarUnderSurface() {
-    return drillCarCharacter && drillCarCharacter->GetNode().Position().y < 0.6f;
+    const float below = levelData ? levelData->underSurfaceBelowY : 0.6f;
+    return drillCarCharacter && drillCarCharacter->GetNode().Position().y < below;
 }
 
 const LevelPathData* LevelController::GetPathData() { return levelData ? levelData->pathData : nullptr; }

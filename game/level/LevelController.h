@@ -78,11 +78,11 @@ public:
     bool IsCarAbove(float yPosition) override;
     bool IsCarUnderSurface() override;
     const LevelPathData* GetPathData() override;
-    DrillCarCharacter* DrillCar() override { return drillCarCharacter; }
 
     // ---- Read side for tests, the HUD and debug tools ---------------------------
     game::LevelData* CurrentLevelData() const { return levelData; }
     DrillCarCharacter* DrillCar() const { return drillCarCharacter; }
+    DrillCarCharacter* DrillCar() override { return drillCarCharacter; } // the island's scenery asks for it
     engine::Node* StickmanPlayer() const { return stickmanPlayer; }
     StickmanPlayerCharacter* Stickman() const { return stickmanPlayerCharacter; }
     float TimeInGame() const { return timeInGame; }

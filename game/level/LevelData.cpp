@@ -34,6 +34,7 @@ void LevelData::DescribeFields(engine::FieldVisitor& f) {
     f("levelPlatformsConfig", levelPlatformsConfig);
     f("environmentManager", environmentManager);
     f("holeCupCollider", holeCupCollider);
+    f("underSurfaceBelowY", underSurfaceBelowY);
 }
 
 void LevelData::Inject(engine::Resolver& r) { gameDataModel = r.TryResolve<GameDataModel>(); }

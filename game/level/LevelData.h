@@ -46,6 +46,9 @@ public:
     engine::AssetRef<LevelPlatformsConfig> levelPlatformsConfig;
     game::EnvironmentManager* environmentManager = nullptr; // buildings and scenery
     engine::Collider* holeCupCollider = nullptr; // active only between preparing and starting the island
+    // The car counts as under the surface below this height (the sea steps
+    // aside); an island whose top is at 0 sets it below its first layer's top.
+    float underSurfaceBelowY = 0.6f;
 
     engine::Node* LevelRoot() const { return levelRoot; }
     LevelPathData* PathData() const { return pathData; }

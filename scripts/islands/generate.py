@@ -26,6 +26,7 @@ sys.path.insert(0, HERE)
 
 import buildings  # noqa: E402
 import cjson  # noqa: E402
+import layer_scenery  # noqa: E402
 from islands import DEPTH_REWARDS, FIRST_SALE, ISLANDS  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -45,10 +46,6 @@ PLAYER_SPAWN = [-1.6, 0, -11.2]
 OFFICE_NODE = [-7.0, 0.5, 9.0]   # bots are hired at the office and start there
 BOT_SPAWN = OFFICE_NODE
 FACTORY = [0, 0, 19]
-# The lift's shaft east of the dig (the elevator prefab's deck is 2.9 x 2.5).
-SHAFT_HALF_Z = 1.35
-SHAFT_FAR_X = 6.1
-ELEVATOR = [(3.0 + SHAFT_FAR_X) / 2, 0, 0]
 # Kept clear of vegetation: the shaft and its paths, the factory, the building
 # sites on both sides of the factory and the path down to the pier.
 KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5)]
@@ -135,6 +132,14 @@ class Materials:
         self.files[key] = m
         return key
 
+    def fading(self, key, color, bevel=None):
+        """A lit material that can be faded: see-through ground in front of the pit."""
+        m = {"type": "Material", "shader": "Lit", "baseColor": color, "transparent": True, "alpha": 1.0}
+        if bevel is not None:
+            m["bevel"] = bevel
+        self.files[key] = m
+        return key
+
     def water(self, key, color, alpha):
         self.files[key] = {"type": "Material", "shader": "Water", "baseColor": color, "transparent": True,
                            "alpha": alpha}
@@ -156,6 +161,8 @@ def island_materials(mats, island):
         "rock": mats.lit(p + "rock", c["rock"], bevel=0.25),
         "accent": mats.lit(p + "accent", c["accent"], bevel=0.1),
         "wood": mats.lit(p + "wood", "#A0703F", bevel=0.12),
+        "turfFade": mats.fading(p + "turf-fade", c["turf"]),
+        "pathFade": mats.fading(p + "path-fade", c["path"], bevel=0.1),
     }
     if island["water"]:
         m["water"] = mats.water(p + "water", c["water"], 0.82)
@@ -210,18 +217,48 @@ def ground_block(name, x, z, sx, sz, m):
                 ])
 
 
+def south_block(m):
+    """The ground south of the pit, solid all through; its look leaves out the
+    piece in front of the pit, which the layer scenery's front wall shows."""
+    fx0, fx1, fz = -3.1, 3.1, -6.0   # the front wall: x fx0..fx1, z fz..-3.1
+    looks = []
+    for name, (x0, x1, z0, z1) in (("", (-13.0, fx0, -13.0, -3.0)), ("E", (fx1, 13.0, -13.0, -3.0)),
+                                  ("Back", (fx0, fx1, -13.0, fz))):
+        cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+        looks.append(node("Turf" + name, [cx, -0.3, cz], components=[mesh("Box", [sx, 0.6, sz], m["turf"])]))
+        # The cliff keeps the block's 0.1 inset on the island's outer sides only.
+        ox0 = x0 + (0.1 if x0 <= -13 else 0)
+        ox1 = x1 - (0.1 if x1 >= 13 else 0)
+        oz0 = z0 + (0.1 if z0 <= -13 else 0)
+        oz1 = z1 - (0.1 if z1 >= -3.0 else 0)
+        looks.append(node("Cliff" + name, [(ox0 + ox1) / 2, -20.3, (oz0 + oz1) / 2],
+                          components=[mesh("Box", [ox1 - ox0, 39.4, oz1 - oz0], m["cliff"])]))
+    return node("South", [0.0, 0, -8.0], layer=8, components=[box_collider([26, 40.0, 10], center=[0, -20.0, 0])],
+                children=[dict(n, position=r3([n["position"][0], n["position"][1], n["position"][2] + 8.0]))
+                          for n in looks])
+
+
+def east_blocks(m):
+    """The ground east of the pit round the lift's shaft (open towards the pit)."""
+    (sx0, sx1), (sz0, sz1) = layer_scenery.SHAFT_X, layer_scenery.SHAFT_Z
+    far = 13.0 - sx1
+    side = 3.0 - sz1
+    return [
+        ground_block("East", (sx1 + 13.0) / 2, 0.0, far, 6, m),
+        ground_block("EastN", (sx0 + sx1) / 2, (sz1 + 3.0) / 2, sx1 - sx0, side, m),
+        ground_block("EastS", (sx0 + sx1) / 2, -(sz1 + 3.0) / 2, sx1 - sx0, side, m),
+    ]
+
+
 def ground(m):
     # The cutting climbs from the shaft's north edge (layer 3's floor) to the
     # landing in front of the factory: 21.8 degrees, as the car can climb it.
     slope = 21.801
     return node("Ground", children=[
-        ground_block("South", 0.0, -8.0, 26, 10, m),
+        south_block(m),
         ground_block("North", 0.0, 18.5, 26, 11, m),
         ground_block("West", -8.0, 0.0, 10, 6, m),
-        # East of the dig the lift's shaft: a hole 3.1 x 2.7, open towards the dig.
-        ground_block("EastNorth", 8.0, (SHAFT_HALF_Z + 3.0) / 2, 10, 3.0 - SHAFT_HALF_Z, m),
-        ground_block("EastSouth", 8.0, -(SHAFT_HALF_Z + 3.0) / 2, 10, 3.0 - SHAFT_HALF_Z, m),
-        ground_block("EastFar", (SHAFT_FAR_X + 13.0) / 2, 0.0, 13.0 - SHAFT_FAR_X, 2 * SHAFT_HALF_Z, m),
+        *east_blocks(m),
         ground_block("RampWest", -7.3, 8.0, 11.4, 10, m),
         ground_block("RampEast", 7.3, 8.0, 11.4, 10, m),
         node("Cutting", children=[
@@ -238,11 +275,9 @@ def ground(m):
         node("RimNE", [2.3, -0.35, 3.05], components=[mesh("BevelledBox", [1.4, 0.7, 0.12], m["dirt"])]),
         node("RimS", [0, -0.35, -3.05], components=[mesh("BevelledBox", [6.3, 0.7, 0.12], m["dirt"])]),
         node("RimW", [-3.05, -0.35, 0], components=[mesh("BevelledBox", [0.12, 0.7, 6.3], m["dirt"])]),
-        # The east rim stops at the lift's shaft.
-        node("RimEN", [3.05, -0.35, (SHAFT_HALF_Z + 3.15) / 2],
-             components=[mesh("BevelledBox", [0.12, 0.7, 3.15 - SHAFT_HALF_Z], m["dirt"])]),
-        node("RimES", [3.05, -0.35, -(SHAFT_HALF_Z + 3.15) / 2],
-             components=[mesh("BevelledBox", [0.12, 0.7, 3.15 - SHAFT_HALF_Z], m["dirt"])]),
+        # The lift's shaft opens the east rim in the middle.
+        node("RimEN", [3.05, -0.35, 2.25], components=[mesh("BevelledBox", [0.12, 0.7, 1.8], m["dirt"])]),
+        node("RimES", [3.05, -0.35, -2.25], components=[mesh("BevelledBox", [0.12, 0.7, 1.8], m["dirt"])]),
         edges(),
     ])
 
@@ -300,10 +335,26 @@ def shore(island, m):
     ]
     seas = [("S", [0.0, -107.75], [400, 0, 184.5]), ("N", [0.0, 113.25], [400, 0, 173.5]),
             ("W", [-107.75, 5.5], [184.5, 0, 42.0]), ("E", [107.75, 5.5], [184.5, 0, 42.0])]
+    # The sea in front of the island (south, towards the camera) and a rock arch
+    # standing in it step aside while the car is underground; the rest of the
+    # sea hangs under the north water as one piece.
+    planes = {side: node("Water" + side, [x, WATER_Y, z], components=[mesh("Plane", size, water, shadows=False)])
+              for side, (x, z), size in seas}
+    north_x, north_z = seas[1][1]
+    planes["N"]["children"] = [dict(planes[side], position=r3([x - north_x, 0, z - north_z]))
+                               for side, (x, z), _ in seas if side in ("W", "E")]
+    kids += [planes["S"], planes["N"]]
     for side, (x, z), size in seas:
-        kids.append(node("Water" + side, [x, WATER_Y, z], components=[mesh("Plane", size, water, shadows=False)]))
         if island["water"]:
             kids.append(node("Seabed" + side, [x, -3.5, z], components=[mesh("Plane", size, seabed, shadows=False)]))
+    if island["water"]:
+        kids.append(layer_scenery.sea_arch(m))
+        kids.append(node("Sea", components=[{
+            "type": "WaterController", "waterGlobalMesh": "Island/Shore/WaterN:MeshRenderer",
+            "waterFrontMesh": "Island/Shore/WaterS:MeshRenderer", "archMesh": "Island/Shore/SeaArch:MeshRenderer"}]))
+    else:
+        # The dunes are no water: the controller keeps this island dry.
+        kids.append(node("Sea", components=[{"type": "WaterController"}]))
     if not island["water"]:
         # A sea of dunes instead of water: humps the ship's lane keeps clear of.
         rnd = random.Random(island["seed"] + 7)
@@ -408,7 +459,7 @@ def rock(name, pos, scale, rnd, m):
 
 
 def clear_spot(x, z):
-    for (x0, x1, z0, z1) in KEEP_OUT_BOXES + buildings.KEEP_OUT + [(2.8, SHAFT_FAR_X + 0.6, -2.0, 2.0)]:
+    for (x0, x1, z0, z1) in KEEP_OUT_BOXES + buildings.KEEP_OUT:
         if x0 <= x <= x1 and z0 <= z <= z1:
             return False
     for (bx, bz) in BUILDING_SITES:
@@ -452,7 +503,9 @@ def scenery(island, m):
                 break
         kids.append(rock("Rock%d" % i, [x, 0, z], rnd.uniform(0.6, 1.2) * (1.4 if kind == "cacti" else 1.0), rnd, m))
     kids += [
-        node("PathToPit", [0, 0.02, -8], components=[mesh("BevelledBox", [2.4, 0.04, 9.5], m["path"], shadows=False)]),
+        # The last stretch before the pit lies on the see-through front wall.
+        node("PathToPit", [0, 0.02, -9.375], components=[mesh("BevelledBox", [2.4, 0.04, 6.75], m["path"],
+                                                               shadows=False)]),
         node("PathToPier", [0, 0.02, -14.0], components=[mesh("BevelledBox", [2.0, 0.04, 2.4], m["path"],
                                                                 shadows=False)]),
         node("PathToFactory", [0, 0.02, 13.8], components=[mesh("BevelledBox", [2.4, 0.04, 1.6], m["path"],
@@ -556,16 +609,18 @@ def level_data(island):
         "platformsController": "Island/Platforms:PlatformsController",
         "levelPlatformsConfig": island["platforms"],
         "holeCupCollider": "Island/HoleCup:BoxCollider",
+        # The island's top is at 0: the car is under it once the first layer is gone.
+        "underSurfaceBelowY": -0.5,
         **buildings.buildings(island, CONTENT)[1],
     }
 
 
-def with_listeners(buildings_node, listeners):
-    """The environment manager hands each layer change to the island's listeners."""
-    for c in buildings_node["components"]:
-        if c["type"] == "EnvironmentManager":
-            c["layerChangedListeners"] = listeners
-    return buildings_node
+def buildings_node(island):
+    """The buildings' node, its environment manager also telling the layer scenery of every layer."""
+    node_, _ = buildings.buildings(island, CONTENT)
+    manager = next(c for c in node_["components"] if c["type"] == "EnvironmentManager")
+    manager["layerChangedListeners"] = list(layer_scenery.LISTENERS)
+    return node_
 
 
 def island_scene(island, mats):
@@ -578,6 +633,7 @@ def island_scene(island, mats):
                 ground(m),
                 platforms(island),
                 hole_cup(m),
+                layer_scenery.layers(m),
                 shore(island, m),
                 jetty(m),
                 scenery(island, m),
@@ -592,9 +648,7 @@ def island_scene(island, mats):
                     node("Bot", BOT_SPAWN, [0, 180, 0]),
                 ]),
                 {"prefab": "factory", "name": "Factory", "position": FACTORY},
-                # The lift's upper stop at the surface; it carries the car's parent.
-                {"prefab": "elevator", "name": "Elevator", "position": ELEVATOR},
-                with_listeners(buildings.buildings(island, CONTENT)[0], ["Island/Elevator:Elevator"]),
+                buildings_node(island),
                 node("Figures"),
             ]),
             node("Environment", components=[{

@@ -42,7 +42,6 @@
 #include "game/core/states/GameStateMachine.h"
 #include "game/economy/buildings/FactoryBuilding.h"
 #include "game/level/LevelController.h"
-#include "game/ui/reward/MoneyRewardWindow.h"
 #include "game/level/LevelData.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
@@ -51,6 +50,10 @@
 #include "game/vehicle/input/IInputController.h"
 #include "game/world/Platform.h"
 #include "game/world/PlatformsController.h"
+#include "game/world/elevator/Elevator.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/reward/MoneyRewardWindow.h"
+#include "engine/ui/Button.h"
 #include "game/world/inventory/AInventory.h"
 
 namespace game::e2e_test {
@@ -408,66 +411,6 @@ TEST_F(IslandEndToEnd, ClosingTheGameWritesEveryPendingChange) {
               std::string::npos);
 }
 
-// Below the cutting's foot the lift is the way out: dug down past layer 3,
-// the car drives east onto the lift's deck waiting at the dig's level, rides
-// up to the surface and drives off on the island's top, back with the
-// island's other figures.
-TEST_F(IslandEndToEnd, DeepInTheDigTheLiftCarriesTheCarBackToTheSurface) {
-    CarProgressionData tiers;
-    tiers.SpeedTier = 6;
-    tiers.PowerTier = 6;
-    car->UpdateCarProgression(tiers);
-    app->Step(5);
-    ASSERT_TRUE(DriveTo(0, -4.5f)) << "the car did not reach the pit";
-    const float lanes[] = {-1.9f, -0.65f, 0.65f, 1.9f};
-    for (int pass = 0; pass < 16 && platforms->CurrentLayer() < 5; ++pass)
-        for (int i = 0; i < 4 && platforms->CurrentLayer() < 5; ++i) {
-            const float x = lanes[pass % 2 == 0 ? i : 3 - i];
-            const bool north = i % 2 == 0;
-            DriveTo(x, north ? -1.7f : 1.7f, 0.4f, 3.0f);
-            DriveTo(x, north ? 1.7f : -1.7f, 0.4f, 3.0f);
-        }
-    ASSERT_GE(platforms->CurrentLayer(), 5) << "five layers were not dug through";
-    ASSERT_LT(CarPosition().y, -4.0f);
-    // Depth 5 pays a reward: its window is collected first, as a player would.
-    Release();
-    auto& ui = boot->GetContainer().Resolve<IUIManager>();
-    for (int i = 0; i < int(3.0f / kFrame) && !ui.IsShow(EWindowType::MoneyRewardWindow); ++i) app->Step();
-    ASSERT_TRUE(ui.IsShow(EWindowType::MoneyRewardWindow)) << "no reward for depth 5";
-    app->Step(60); // the window finishes opening
-    MoneyRewardWindow* reward = nullptr;
-    for (engine::Scene* scene : boot->GetWorld().Scenes().LoadedScenes())
-        for (const auto& root : scene->Roots())
-            if (!reward) reward = root->GetComponentInChildren<MoneyRewardWindow>();
-    ASSERT_NE(reward, nullptr);
-    reward->ProcessClaimNormal();
-    for (int i = 0; i < int(3.0f / kFrame) && ui.IsShow(EWindowType::MoneyRewardWindow); ++i) app->Step();
-    ASSERT_FALSE(ui.IsShow(EWindowType::MoneyRewardWindow));
-
-    engine::Node* liftNode = SceneNode("Island/Elevator");
-    ASSERT_NE(liftNode, nullptr);
-    const engine::Vec3 lift = liftNode->Position();
-    // Onto the deck; the ride starts by itself and ends at the surface.
-    bool rode = false;
-    for (int i = 0; i < int(20.0f / kFrame) && !(rode && CarPosition().y > -0.3f); ++i) {
-        const engine::Vec3 p = CarPosition();
-        if (car->GetNode().Parent() != level->levelRoot) rode = true;
-        if (!rode) Steer({lift.x - p.x, lift.z - p.z});
-        else {
-            Release();
-            app->Step();
-        }
-    }
-    Release();
-    EXPECT_TRUE(rode) << "the car never got onto the lift";
-    EXPECT_GT(CarPosition().y, -0.3f) << "the lift did not bring the car up";
-    for (int i = 0; i < int(3.0f / kFrame) && car->GetNode().Parent() != level->levelRoot; ++i) app->Step();
-    EXPECT_EQ(car->GetNode().Parent(), level->levelRoot) << "after the ride the car is back with the island's figures";
-    // And off the deck onto the island's top, east of the shaft.
-    EXPECT_TRUE(DriveTo(lift.x + 3.0f, 0, 0.6f, 4.0f)) << "the car did not drive off the lift";
-    EXPECT_GT(CarPosition().y, -0.3f);
-}
-
 // The garage's part of the story on the island, with the real windows: the
 // first-sale reward's claim unlocks it, the car pays its price on the buy zone
 // in front, the garage stands, and driving onto its lift opens the upgrade
@@ -490,11 +433,12 @@ TEST_F(IslandEndToEnd, TheGarageIsUnlockedBoughtAndItsLiftOpensTheUpgradeWindow)
 
     const int32_t coins = Coins();
     userSave->AddCurrency(ECurrencyType::Coin, 40, false);
-    // East past the dig and the lift's shaft, then north to the zone in front of the garage.
+    // East of the shaft and of the lift beside it, and north to the zone in
+    // front of the garage.
     const engine::Vec3 zoneAt = zone->Position();
     ASSERT_TRUE(DriveTo(4.6f, -4.0f, 0.7f));
-    ASSERT_TRUE(DriveTo(7.2f, -2.4f, 0.7f));
-    ASSERT_TRUE(DriveTo(7.2f, zoneAt.z - 1.0f, 0.7f));
+    ASSERT_TRUE(DriveTo(7.0f, -2.4f, 0.6f));
+    ASSERT_TRUE(DriveTo(7.0f, zoneAt.z - 1.0f, 0.7f));
     ASSERT_TRUE(DriveTo(zoneAt.x, zoneAt.z, 0.7f)) << "the car did not reach the garage's buy zone";
     Release();
     for (int i = 0; i < int(4.0f / kFrame) && !garage().IsBought(); ++i) app->Step();
@@ -513,6 +457,81 @@ TEST_F(IslandEndToEnd, TheGarageIsUnlockedBoughtAndItsLiftOpensTheUpgradeWindow)
     Release();
     ASSERT_TRUE(ui.IsShow(EWindowType::UpgradeWindow)) << "the lift did not open the upgrade window";
     EXPECT_EQ(level->upgradesCamera->Priority(), LevelController::kTakeOverPriority);
+}
+
+// Five layers down the lift east of the dig carries the car up: it waits at the
+// lower stop, level with the floor under the layer being dug, takes the car on, rises at its
+// speed with the shot back on the surface camera and lets the car go at the
+// top; the car drives round to the factory and sells what it dug.
+TEST_F(IslandEndToEnd, FiveLayersDownTheLiftCarriesTheCarUpToSell) {
+    CarProgressionData tiers;
+    tiers.SpeedTier = 6;
+    tiers.PowerTier = 6;
+    car->UpdateCarProgression(tiers);
+    engine::Node* lift = SceneNode("Island/Layers/Elevator");
+    ASSERT_NE(lift, nullptr);
+    Elevator* elevator = lift->GetComponent<Elevator>();
+    ASSERT_NE(elevator, nullptr);
+    app->Step(5);
+    EXPECT_TRUE(elevator->IsElevatorUp()) << "the car is at the surface";
+
+    ASSERT_TRUE(DriveTo(0, -4.5f)) << "the car did not reach the pit";
+    const float lanes[] = {-1.9f, -0.65f, 0.65f, 1.9f};
+    for (int pass = 0; pass < 16 && platforms->CurrentLayer() < 5; ++pass) {
+        for (int i = 0; i < 4 && platforms->CurrentLayer() < 5; ++i) {
+            const float x = lanes[pass % 2 == 0 ? i : 3 - i];
+            const bool north = i % 2 == 0;
+            DriveTo(x, north ? -1.7f : 1.7f, 0.4f, 3.0f);
+            DriveTo(x, north ? 1.7f : -1.7f, 0.4f, 3.0f);
+        }
+    }
+    ASSERT_GE(platforms->CurrentLayer(), 5) << "five layers were not dug through";
+    ASSERT_GT(TrunkCount(), 0);
+    app->Step(2);
+    EXPECT_FALSE(elevator->IsElevatorUp()) << "the lift waits down while the car is down";
+    EXPECT_NEAR(elevator->platform->Position().y, -float(platforms->CurrentLayer() + 1), 0.01f)
+        << "level with the floor under the layer being dug";
+
+    // Into the shaft and onto the deck: the lift takes the car up.
+    const int items = TrunkCount();
+    const float bottom = elevator->platform->Position().y;
+    DriveTo(2.4f, 0.0f, 0.4f, 4.0f);
+    DriveTo(4.6f, 0.0f, 0.3f, 4.0f);
+    Release();
+    ASSERT_TRUE(elevator->IsRiding()) << "the car at (" << CarPosition().x << " " << CarPosition().y << " "
+                                      << CarPosition().z << ") did not board the lift";
+    double rising = -1;
+    const double start = boot->GetWorld().GetTime().UnscaledTime();
+    while (boot->GetWorld().GetTime().UnscaledTime() - start < 15.0 &&
+           (car->GetNode().Parent() == elevator->passengerPosition || rising < 0)) {
+        app->Step();
+        if (rising < 0 && elevator->platform->Position().y > bottom + 1e-3f)
+            rising = boot->GetWorld().GetTime().UnscaledTime();
+    }
+    ASSERT_GE(rising, 0) << "the lift did not rise";
+    // The ease starts gently: the first movement shows a little after the start.
+    EXPECT_NEAR(boot->GetWorld().GetTime().UnscaledTime() - rising, -bottom / elevator->rideSpeed, 0.25);
+    EXPECT_TRUE(elevator->IsElevatorUp());
+    EXPECT_NEAR(CarPosition().y, 0.0f, 0.1f) << "the car is let go at the surface";
+    EXPECT_FALSE(Level()->IsCameraUnderground());
+    EXPECT_EQ(TrunkCount(), items);
+
+    // Off the deck to the north, round to the landing and onto the factory's pad.
+    const int32_t coinsBefore = Coins();
+    // The depth reward of layer 5 waits for its claim, as a player would tap it.
+    auto* ui = boot->GetContainer().TryResolve<UIManager>();
+    for (int i = 0; i < int(10.0f / kFrame) && ui && ui->IsShow(EWindowType::MoneyRewardWindow); ++i) {
+        auto* reward = dynamic_cast<MoneyRewardWindow*>(ui->FindWindow(EWindowType::MoneyRewardWindow));
+        if (reward && reward->claimButton && i % 60 == 30) reward->claimButton->Click();
+        app->Step();
+    }
+    ASSERT_TRUE(DriveTo(4.6f, 7.0f, 0.6f)) << "the car did not drive off the lift";
+    ASSERT_TRUE(DriveTo(1.2f, 12.4f, 0.6f));
+    ASSERT_TRUE(DriveTo(0, 15.2f, 0.6f)) << "the car did not reach the factory";
+    Release();
+    for (int i = 0; i < int(12.0f / kFrame) && TrunkCount() > 0; ++i) app->Step();
+    EXPECT_EQ(TrunkCount(), 0);
+    EXPECT_GT(Coins(), coinsBefore) << "nothing was sold";
 }
 
 } // namespace

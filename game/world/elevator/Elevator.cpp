@@ -92,7 +92,23 @@ engine::Node* Elevator::CarNode() const {
     return car ? &car->GetNode() : nullptr;
 }
 
+bool Elevator::IsCarOnDeck() const {
+    const engine::Node* car = CarNode();
+    if (!car || !platform) return false;
+    const engine::Vec3 c = car->Position(), p = platform->Position();
+    return std::abs(c.x - p.x) < kOffDeck && std::abs(c.z - p.z) < kOffDeck && std::abs(c.y - p.y) < 1.0f;
+}
+
+void Elevator::OnCarExit() {
+    if (_isRiding && !_ride.IsActive() && IsCarOnDeck()) return;
+    _isRiding = false;
+}
+
 void Elevator::FixedUpdate() {
+    // Occupied after a ride until the car is off the deck, whatever the trigger reported.
+    if (_isRiding && !_ride.IsActive() && CarNode() && !IsCarOnDeck() &&
+        (!passengerPosition || CarNode()->Parent() != passengerPosition))
+        _isRiding = false;
     if (_isRiding || !upAnchor) return;
     const engine::Node* car = CarNode();
     if (!car) return;
@@ -136,8 +152,6 @@ void Elevator::Ride(DrillCarCharacter& car) {
     if (!platform || !passengerPosition) return;
     engine::TweenSystem::Of(GetWorld()).KillTweensOf(platform);
     _isRiding = true;
-    // Without an authored sceneRoot (a prefab cannot name its island's nodes)
-    // the car goes back where it came from.
     _carParent = car.GetNode().Parent();
     car.EnterElevator(*passengerPosition, [this, &car] {
         if (IsElevatorUp()) RideTo(layerAnchor, false, car);
@@ -155,7 +169,8 @@ void Elevator::RideTo(engine::Node* stop, bool up, DrillCarCharacter& car) {
         if (!up && cylinder) cylinder->SetActive(false);
         SetElevatorUp(up);
         // The island may have let its car go during the ride.
-        if (engine::Node* node = CarNode(); node && node == &passenger->GetNode()) passenger->ExitElevator(sceneRoot ? sceneRoot : _carParent);
+        if (engine::Node* node = CarNode(); node && node == &passenger->GetNode())
+            passenger->ExitElevator(sceneRoot ? sceneRoot : _carParent);
     };
     const float duration = RideDuration(targetY);
     _ride = engine::TweenSystem::Of(GetWorld())

@@ -33,7 +33,7 @@ public:
 
     float rideSpeed = 2;
     bool changesCamera = false;
-    engine::Node* sceneRoot = nullptr;         // the car's parent after a ride
+    engine::Node* sceneRoot = nullptr;         // the car's parent after a ride; unset: the parent it came from
     engine::Node* passengerPosition = nullptr; // where the car is held during a ride (on the platform)
     engine::Node* platform = nullptr;
     engine::Node* layerAnchor = nullptr;       // lower stop, moved down by the mover
@@ -47,7 +47,12 @@ public:
     bool IsElevatorUp() const { return _isElevatorUp; }
     bool IsRiding() const { return _isRiding; }
     bool CanRide() const { return !_isRiding; }
-    void OnCarExit() { _isRiding = false; }
+    // The car left the trigger. Physics reports a lost contact when the car is
+    // handed back to the island at the end of a ride, while it still stands on
+    // the deck: that is not leaving, or it would ride again at once.
+    void OnCarExit();
+    // How far (x or z, from the deck's centre) the car must be to have left the deck.
+    static constexpr float kOffDeck = 1.6f;
     void Ride(DrillCarCharacter& car);
     // Ride's duration from the platform's height to `targetY`.
     float RideDuration(float targetY) const;
@@ -66,6 +71,7 @@ public:
 
 private:
     void SetElevatorUp(bool up);
+    bool IsCarOnDeck() const;
     void TeleportDown();
     void TeleportUp();
     void RideTo(engine::Node* stop, bool up, DrillCarCharacter& car);
@@ -77,7 +83,7 @@ private:
     engine::SignalBus* _signalBus = nullptr;
     engine::ScopedConnection _startDigging;
     engine::TweenHandle _ride;
-    engine::Node* _carParent = nullptr; // the car's parent when it got on
+    engine::Node* _carParent = nullptr; // where the riding car came from
     bool _isElevatorUp = true;
     bool _isRiding = false;
 };

@@ -80,6 +80,7 @@ TEST_F(ElevatorTest, ARideOfSixUnitsTakesThreeSecondsAndSwitchesTheCamera) {
     EXPECT_TRUE(elevator->IsRiding()) << "occupied until the car drives off";
 
     // Off and on again: the ride goes back up.
+    car->GetNode().SetPosition(car->GetNode().Position() + Vec3{3, 0, 0});
     trigger->OnTriggerExit(CarBody());
     EXPECT_TRUE(elevator->CanRide());
     trigger->OnTriggerEnter(CarBody());
@@ -152,7 +153,15 @@ TEST_F(ElevatorTest, NoSecondRideWhileRidingOrBeforeTheCarHasLeft) {
     Frames(60);
     EXPECT_FLOAT_EQ(PlatformY(), -4.0f);
     EXPECT_EQ(car->GetNode().Parent(), island);
-    // The seat trigger of the car (not its body) never boards.
+    // A contact lost while the car still stands on the deck (physics reports one
+    // when the car is handed back) is not leaving: no ride back at once.
+    trigger->OnTriggerExit(CarBody());
+    EXPECT_TRUE(elevator->IsRiding());
+    trigger->OnTriggerEnter(CarBody());
+    Frames(60);
+    EXPECT_FLOAT_EQ(PlatformY(), -4.0f);
+    // Off the deck it has left; the seat trigger of the car (not its body) never boards.
+    car->GetNode().SetPosition(car->GetNode().Position() + Vec3{3, 0, 0});
     trigger->OnTriggerExit(CarBody());
     trigger->OnTriggerEnter(*car->seatTrigger);
     EXPECT_FALSE(elevator->IsRiding());
