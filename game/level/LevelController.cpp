@@ -118,6 +118,11 @@ void LevelController::Initialize(ILevelData* data) {
     levelData = dynamic_cast<game::LevelData*>(data);
     if (data && !levelData)
         engine::Log::Error("LevelController: the loaded island's level data is not a LevelData; nothing to run", this);
+    // The buildings show their saved states from the first frame the island is
+    // seen (the ship sails in before play starts), not their authored look.
+    if (levelData && levelData->environmentManager && levelData->platformsController)
+        levelData->environmentManager->Init(CurrentLayerIdx(),
+                                            levelData->platformsController->CalculateMaxLayersCount() - 1);
     gameStateMachine->SetTrigger(EGameStatesTrigger::Next);
 }
 

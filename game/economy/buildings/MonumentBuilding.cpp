@@ -48,19 +48,28 @@ void MonumentBuilding::DescribeFields(engine::FieldVisitor& f) {
     f("keyObjectEndAnchor", keyObjectEndAnchor);
 }
 
-void MonumentBuilding::Start() {
-    started = true;
-    if (mapCamera) mapCamera->SetPriority(std::numeric_limits<int32_t>::min());
+void MonumentBuilding::LoadProgress() {
     const int32_t levelIdx = _progressionSaveModel ? _progressionSaveModel->CurrentLevelIdx() : 0;
     price = PriceFor(levelIdx);
     resourcesSpent = 0;
-    if (_progressionSaveModel) {
-        const auto& levels = _progressionSaveModel->LevelsProgressionData();
-        if (levelIdx >= 0 && static_cast<size_t>(levelIdx) < levels.size())
-            resourcesSpent = levels[static_cast<size_t>(levelIdx)].MonumentBuildingProgressionData().ResourcesSpend();
-    } else {
-        engine::Log::Error("MonumentBuilding: no progression save is bound; feeding is not kept", this);
-    }
+    if (!_progressionSaveModel) return;
+    const auto& levels = _progressionSaveModel->LevelsProgressionData();
+    if (levelIdx >= 0 && static_cast<size_t>(levelIdx) < levels.size())
+        resourcesSpent = levels[static_cast<size_t>(levelIdx)].MonumentBuildingProgressionData().ResourcesSpend();
+}
+
+// The monument may first switch on in the middle of a frame (its buy zone was
+// just paid): the counter shows the saved feeding at once, not a frame later.
+void MonumentBuilding::Awake() {
+    LoadProgress();
+    RefreshText();
+}
+
+void MonumentBuilding::Start() {
+    started = true;
+    if (mapCamera) mapCamera->SetPriority(std::numeric_limits<int32_t>::min());
+    LoadProgress();
+    if (!_progressionSaveModel) engine::Log::Error("MonumentBuilding: no progression save is bound; feeding is not kept", this);
     if (resourcesSpent < price) SetNotBought();
     else SetBought(true);
     if (keyObject) {

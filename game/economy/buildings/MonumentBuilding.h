@@ -63,6 +63,7 @@ public:
 
     void Inject(engine::Resolver& r) override;
     void DescribeFields(engine::FieldVisitor& f) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
@@ -71,6 +72,8 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
+    // Price and resources fed so far, from the save of the island in play.
+    void LoadProgress();
     void SetNotBought();
     void SetBought(bool onStart);
     void PlayKeySequence();

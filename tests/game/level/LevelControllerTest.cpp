@@ -10,6 +10,8 @@
 #include "engine/scene/Node.h"
 #include "engine/signals/SignalBus.h"
 #include "game/common/WindowSignals.h"
+#include "game/economy/buildings/BuyZone.h"
+#include "game/economy/buildings/EnvironmentManager.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/world/WorldSignals.h"
 #include "game/level/windows/MapWindowData.h"
@@ -241,6 +243,20 @@ TEST_F(LevelControllerTest, ARewardEarnedWhileAnotherIsOpenWaitsItsTurnAndIsPaid
     EXPECT_EQ(second->Title, "DEPTH 8");
     second->OnClaimNormal();
     EXPECT_EQ(Coins(), coins + 10 + 20);
+}
+
+TEST_F(LevelControllerTest, TheBuildingsShowTheirSavedStatesWhileTheShipSailsIn) {
+    Boot();
+    ASSERT_TRUE(RunUntilState(EGameState::ShipArrivingState));
+    Step(2);
+    ASSERT_NE(Data(), nullptr);
+    EnvironmentManager* buildings = Data()->environmentManager;
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_NE(buildings->upgradeBuyZone, nullptr);
+    ASSERT_NE(buildings->officeBuyZone, nullptr);
+    // A fresh save: nothing is for sale before the first sale.
+    EXPECT_FALSE(buildings->upgradeBuyZone->GetNode().ActiveInHierarchy());
+    EXPECT_FALSE(buildings->officeBuyZone->GetNode().ActiveInHierarchy());
 }
 
 } // namespace
