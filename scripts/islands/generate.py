@@ -220,10 +220,9 @@ def ground_block(name, x, z, sx, sz, m):
 def south_block(m):
     """The ground south of the pit, solid all through; its look leaves out the
     piece in front of the pit, which the layer scenery's front wall shows."""
-    fx0, fx1, fz = -3.1, 3.1, -6.0   # the front wall: x fx0..fx1, z fz..-3.1
+    fx0, fx1 = layer_scenery.FRONT_X   # the front wall: x fx0..fx1, z -13..-3.1
     looks = []
-    for name, (x0, x1, z0, z1) in (("", (-13.0, fx0, -13.0, -3.0)), ("E", (fx1, 13.0, -13.0, -3.0)),
-                                  ("Back", (fx0, fx1, -13.0, fz))):
+    for name, (x0, x1, z0, z1) in (("", (-13.0, fx0, -13.0, -3.0)), ("E", (fx1, 13.0, -13.0, -3.0))):
         cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
         looks.append(node("Turf" + name, [cx, -0.3, cz], components=[mesh("Box", [sx, 0.6, sz], m["turf"])]))
         # The cliff keeps the block's 0.1 inset on the island's outer sides only.
@@ -503,9 +502,7 @@ def scenery(island, m):
                 break
         kids.append(rock("Rock%d" % i, [x, 0, z], rnd.uniform(0.6, 1.2) * (1.4 if kind == "cacti" else 1.0), rnd, m))
     kids += [
-        # The last stretch before the pit lies on the see-through front wall.
-        node("PathToPit", [0, 0.02, -9.375], components=[mesh("BevelledBox", [2.4, 0.04, 6.75], m["path"],
-                                                               shadows=False)]),
+        # The path to the pit lies on the see-through front wall (layer_scenery).
         node("PathToPier", [0, 0.02, -14.0], components=[mesh("BevelledBox", [2.0, 0.04, 2.4], m["path"],
                                                                 shadows=False)]),
         node("PathToFactory", [0, 0.02, 13.8], components=[mesh("BevelledBox", [2.4, 0.04, 1.6], m["path"],

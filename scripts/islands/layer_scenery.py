@@ -12,6 +12,9 @@ Layers are one unit high: layer L's floor is at y = -(L + 1).
 SHAFT_X = (3.0, 6.2)
 SHAFT_Z = (-1.35, 1.35)
 ELEVATOR_POS = [4.6, 0, 0]
+# The see-through ground south of the pit, between it and the shore: the car
+# cameras stand above it (and, deep down, inside it) looking north into the pit.
+FRONT_X = (-4.6, 4.6)
 
 # Depth ranges of the strata, and of the arches' metal.
 EARTH, ROCK, DEEP = [0, 9], [10, 29], [30, 100000]
@@ -77,11 +80,12 @@ def _strata():
 
 
 def front_wall(m):
-    """The ground between the path and the pit, the piece that stands between the
-    camera and a car down the shaft: solid to drive on, see-through while the car
-    is underground. Its cliff shows the strata of the depth being dug."""
+    """The ground south of the pit with the path on it, the piece that stands
+    between the camera and a car down the shaft: solid to drive on (the south
+    ground block's collider), see-through while the car is underground. Its cliff
+    shows the strata of the depth being dug."""
     path = BASE + "/FrontWall"
-    x0, x1, z0, z1 = -3.1, 3.1, -6.0, -3.1
+    (x0, x1), z0, z1 = FRONT_X, -13.0, -3.1
     cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
     return _node("FrontWall", children=[
         _node("Turf", [cx, -0.3, cz], components=[
@@ -89,13 +93,13 @@ def front_wall(m):
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
              "transitionHeight": -0.6, "minAlpha": 0.18, "maxAlpha": 1.0,
              "renderers": [path + "/Turf:MeshRenderer"]}]),
-        _node("Path", [0, 0.02, (z0 + z1 + 0.15) / 2], components=[
-            _mesh("BevelledBox", [2.4, 0.04, z1 + 0.15 - z0], m["pathFade"], shadows=False),
+        _node("Path", [0, 0.02, -8.0], components=[
+            _mesh("BevelledBox", [2.4, 0.04, 9.5], m["pathFade"], shadows=False),
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
              "transitionHeight": -0.6, "minAlpha": 0.18, "maxAlpha": 1.0,
              "renderers": [path + "/Path:MeshRenderer"]}]),
-        _node("Cliff", [cx, -20.3, cz], components=[
-            _mesh("Box", [sx, 39.4, sz], "scenery-wall-earth"),
+        _node("Cliff", [cx, -20.3, cz + 0.05], components=[
+            _mesh("Box", [sx, 39.4, sz - 0.1], "scenery-wall-earth"),
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
              "transitionHeight": -0.6, "minAlpha": 0.12, "maxAlpha": 1.0,
              "renderers": [path + "/Cliff:MeshRenderer"],
@@ -107,7 +111,7 @@ def front_wall(m):
 def _arches():
     """Pit-props standing on the floor being dug against the west wall, going down
     with the digging: timber near the surface, iron from layer 10, dark steel
-    from layer 30; the depth sign hangs between them."""
+    from layer 30; the depth sign hangs from the southern one."""
     path = BASE + "/Arches"
     kids, renderers = [], []
     for i, z in enumerate((-2.3, 2.3)):
@@ -118,10 +122,11 @@ def _arches():
         kids.append(_node(name, [-2.95, 0.0, z], children=[
             _node(p, pos, components=[_mesh("BevelledBox", s, "arch-timber")]) for p, pos, s in parts]))
         renderers += ["%s/Visual/%s/%s:MeshRenderer" % (path, name, p) for p, _, _ in parts]
-    sign = _node("DepthSign", [-2.8, 0.75, 0.0], [0, 90, 0], children=[
-        _node("Board", [0, 0, -0.03], components=[_mesh("BevelledBox", [1.6, 0.46, 0.05], "sign-board-earth")]),
-        _node("Text", [0, 0, 0.01], components=[
-            {"type": "WorldText", "text": "", "size": 0.22, "color": "#FFFFFF"},
+    # The sign juts out from the wall on the arch nearest the camera, facing it.
+    sign = _node("DepthSign", [-2.2, 1.45, -2.3], [0, 180, 0], children=[
+        _node("Board", [0, 0, 0.03], components=[_mesh("BevelledBox", [1.4, 0.46, 0.05], "sign-board-earth")]),
+        _node("Text", [0, 0, -0.01], components=[
+            {"type": "WorldText", "text": "", "size": 0.2, "color": "#FFFFFF"},
             {"type": "ArchDepthText", "text": path + "/Visual/DepthSign/Text:WorldText", "rockFromLayer": 100}]),
     ], components=[{"type": "BaseVisualLayerListener", "useLayerRange": False,
                     "renderers": [path + "/Visual/DepthSign/Board:MeshRenderer"],
