@@ -343,6 +343,12 @@ void Autopilot::Look() {
         _lastIsland = island;
         Mark(fmt::format("island {}: reached, the car is in play", island));
         _sold = false;
+        // Each island has its own prices: what was seen on the last one is forgotten.
+        _cheapestUpgrade = 0;
+        _cheapestHire = 0;
+        _upgradesDone = false;
+        _hiresDone = false;
+        _loadsSinceFeed = 0;
         seeding = true;
     }
     if (island >= 0 && size_t(island) < levels.size() && island == _lastIsland) {
