@@ -172,11 +172,8 @@ std::string JsonEscape(const std::string& s) {
 
 } // namespace
 
-namespace {
-
 // What the eyes see of the current island's buildings; found again for each island.
-
-struct IslandView {
+struct Autopilot::IslandView {
     game::LevelData* levelData = nullptr;
     game::EnvironmentManager* env = nullptr;
     game::FactoryBuilding* factory = nullptr;
@@ -188,20 +185,20 @@ struct IslandView {
     engine::Node* lift = nullptr; // the elevator's trigger, on its platform
 };
 
-IslandView g_view; // the autopilot is one per process; the view is refreshed per island
+namespace {
 
 bool Usable(const engine::Component* c) { return c && c->GetNode().ActiveInHierarchy(); }
 
 } // namespace
 
 Autopilot::Autopilot(game::GameBoot& game, engine::HeadlessApplication& app, AutopilotOptions options)
-    : _game(game), _app(app), _options(options), _finger(std::make_unique<Finger>(app)) {
-    g_view = {};
+    : _game(game), _app(app), _options(options), _finger(std::make_unique<Finger>(app)),
+      _view(std::make_unique<IslandView>()) {
     _lastCoins = Coins();
     if (const char* trace = std::getenv("DRILL_AUTOPILOT_TRACE")) _traceEvery = std::max(1.0, std::atof(trace));
 }
 
-Autopilot::~Autopilot() { g_view = {}; }
+Autopilot::~Autopilot() = default;
 
 game::LevelController* Autopilot::Level() const {
     auto* model = _game.GetContainer().TryResolve<game::GameDataModel>();
@@ -311,31 +308,31 @@ void Autopilot::Look() {
     game::LevelController* level = Level();
     game::LevelData* data = level ? level->CurrentLevelData() : nullptr;
     if (!machine.StateIs(EGameState::InGame)) {
-        g_view = {};
+        *_view = {};
         _doors.clear();
     }
-    else if (data && g_view.levelData != data) {
-        g_view = {};
-        g_view.levelData = data;
-        g_view.env = data->EnvironmentManager();
+    else if (data && _view->levelData != data) {
+        *_view = {};
+        _view->levelData = data;
+        _view->env = data->EnvironmentManager();
         engine::World& world = _game.GetWorld();
         auto first = [](auto list) { return list.empty() ? nullptr : list.front(); };
-        g_view.factory = g_view.env && g_view.env->factoryBuilding ? g_view.env->factoryBuilding
+        _view->factory = _view->env && _view->env->factoryBuilding ? _view->env->factoryBuilding
                                                                     : first(FindAll<game::FactoryBuilding>(world));
-        g_view.upgrades = first(FindAll<game::UpgradesBuilding>(world));
-        g_view.office = first(FindAll<game::OfficeBuilding>(world));
-        g_view.monument = first(FindAll<game::MonumentBuilding>(world));
-        g_view.pier = data->ShipDepartureBuilding() ? data->ShipDepartureBuilding()
+        _view->upgrades = first(FindAll<game::UpgradesBuilding>(world));
+        _view->office = first(FindAll<game::OfficeBuilding>(world));
+        _view->monument = first(FindAll<game::MonumentBuilding>(world));
+        _view->pier = data->ShipDepartureBuilding() ? data->ShipDepartureBuilding()
                                                     : first(FindAll<game::ShipDepartureBuilding>(world));
         // The zones the island's story runs through.
-        if (g_view.env) {
-            for (game::BuyZone* zone : {g_view.env->upgradeBuyZone, g_view.env->officeBuyZone,
-                                        g_view.env->monumentBuyZone})
-                if (zone) g_view.zones.push_back(zone);
+        if (_view->env) {
+            for (game::BuyZone* zone : {_view->env->upgradeBuyZone, _view->env->officeBuyZone,
+                                        _view->env->monumentBuyZone})
+                if (zone) _view->zones.push_back(zone);
         } else {
-            g_view.zones = FindAll<game::BuyZone>(world);
+            _view->zones = FindAll<game::BuyZone>(world);
         }
-        g_view.lift = FindElevatorTrigger(world);
+        _view->lift = FindElevatorTrigger(world);
     }
 
     // Milestones, island by island.
@@ -358,7 +355,7 @@ void Autopilot::Look() {
             _known.insert(name);
             if (!seeding) Mark(name);
         };
-        once(g_view.factory && g_view.factory->FirstCarExchanged(), "first sale");
+        once(_view->factory && _view->factory->FirstCarExchanged(), "first sale");
         once(lp.UpgradesBuildingProgressionData().IsUnlocked(), "upgrades building unlocked");
         once(lp.UpgradesBuildingProgressionData().IsBought(), "upgrades building bought");
         const auto& car = lp.CarData();
@@ -434,7 +431,7 @@ void Autopilot::Step() {
         if (auto* input = _game.GetContainer().TryResolve<game::IInputController>())
             _lines.push_back(fmt::format("      stick ({:.2f}, {:.2f}), finger {}", input->Direction2D().x,
                                          input->Direction2D().y, _finger->StickDown() ? "down" : "up"));
-        for (game::BuyZone* zone : g_view.zones)
+        for (game::BuyZone* zone : _view->zones)
             _lines.push_back(fmt::format("      zone {} at ({:.1f}, {:.1f}): {}, {}/{}", int(zone->buildingType),
                                          zone->GetNode().Position().x, zone->GetNode().Position().z,
                                          Usable(zone) ? "open" : "closed", zone->MoneySpent(), zone->price));
@@ -590,7 +587,7 @@ bool Autopilot::UseWindows() {
 
 int Autopilot::WaitingZonePrice() const {
     int left = 0;
-    for (game::BuyZone* zone : g_view.zones)
+    for (game::BuyZone* zone : _view->zones)
         if (Usable(zone) && !zone->IsPaid()) left = std::max(left, zone->price - zone->MoneySpent());
     return left;
 }
@@ -637,14 +634,14 @@ void Autopilot::Decide() {
         _sold = true;
         break;
     case EGoal::FeedMonument:
-        if (inventory.Count() > 0 && Usable(g_view.monument) && !g_view.monument->IsBought() &&
+        if (inventory.Count() > 0 && Usable(_view->monument) && !_view->monument->IsBought() &&
             now - _goalStart < kErrandLimit * 2)
             return;
         _loadsSinceFeed = 0;
         break;
     case EGoal::PayZone: {
         bool waiting = false;
-        for (game::BuyZone* zone : g_view.zones) waiting |= Usable(zone) && !zone->IsPaid();
+        for (game::BuyZone* zone : _view->zones) waiting |= Usable(zone) && !zone->IsPaid();
         const bool idle = _arrivedAt >= 0 && now - std::max(_arrivedAt, _lastCoinChange) > kZoneIdle;
         if (waiting && !idle && Coins() > 0 && now - _goalStart < kErrandLimit) return;
         break;
@@ -674,7 +671,7 @@ void Autopilot::Decide() {
     // A full trunk goes to the factory, or every other load to the monument
     // once it is there to be fed.
     const auto& record = progression.LevelsProgressionData()[size_t(island)].MonumentBuildingProgressionData();
-    const bool monumentOpen = record.IsBought() && Usable(g_view.monument) && !g_view.monument->IsBought();
+    const bool monumentOpen = record.IsBought() && Usable(_view->monument) && !_view->monument->IsBought();
     if (inventory.IsFull() || (inventory.Count() > 0 && _goal != EGoal::Dig && _goal != EGoal::Wait)) {
         if (monumentOpen && (_loadsSinceFeed >= 1 || _upgradesDone)) start(EGoal::FeedMonument);
         else start(EGoal::Sell);
@@ -682,13 +679,13 @@ void Autopilot::Decide() {
     }
 
     // Errands, most important first.
-    const bool mapEnabled = g_view.pier && g_view.pier->isMapEnabled;
+    const bool mapEnabled = _view->pier && _view->pier->isMapEnabled;
     if (mapEnabled && progression.MaxAvailableLevelIdx() > island && now >= _visitCooldownUntil) {
         start(EGoal::Pier);
         return;
     }
     int waitingZone = 0;
-    for (game::BuyZone* zone : g_view.zones)
+    for (game::BuyZone* zone : _view->zones)
         if (Usable(zone) && !zone->IsPaid()) {
             const int left = zone->price - zone->MoneySpent();
             waitingZone = std::max(waitingZone, left);
@@ -699,12 +696,12 @@ void Autopilot::Decide() {
         }
     if (now >= _visitCooldownUntil) {
         const auto& lp = progression.LevelsProgressionData()[size_t(island)];
-        if (Usable(g_view.upgrades) && lp.UpgradesBuildingProgressionData().IsBought() && !_upgradesDone &&
+        if (Usable(_view->upgrades) && lp.UpgradesBuildingProgressionData().IsBought() && !_upgradesDone &&
             Coins() >= std::max(1, _cheapestUpgrade) && UpgradeWorthIt(_cheapestUpgrade)) {
             start(EGoal::Upgrades);
             return;
         }
-        if (Usable(g_view.office) && lp.OfficeBuildingProgressionData().IsBought() && !_hiresDone &&
+        if (Usable(_view->office) && lp.OfficeBuildingProgressionData().IsBought() && !_hiresDone &&
             Coins() >= _cheapestHire && waitingZone == 0) {
             start(EGoal::Office);
             return;
@@ -724,7 +721,10 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     const Vec2 a = Flat(from), b = Flat(to);
     const bool targetInShaft = kShaft.Contains(b);
     // On the cutting (its top end is only a little below the surface).
-    const bool onCutting = kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f && from.y < -0.25f;
+    // (Not under it: the slope rises 0.4 a unit from its foot.)
+    const float slopeY = kCuttingFootY + 0.56f + 0.4f * (a.y - kShaft.z1);
+    const bool onCutting =
+        kTrench.Contains(a, 0.4f) && a.y > kShaft.z1 - 0.2f && from.y < -0.25f && from.y > slopeY - 1.2f;
     if (from.y < kSurfaceY || onCutting) {
         // In the dig, on the cutting or on the lift at the dig's level.
         if (targetInShaft && (kShaft.Contains(a, 0.3f) || std::abs(to.y - from.y) < 1.2f)) return to;
@@ -744,7 +744,7 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
         }
         // Too deep for the cutting: the lift. An island without one leaves
         // the car no way up; it waits where it is (and the run fails as stuck).
-        if (g_view.lift) return g_view.lift->Position();
+        if (_view->lift) return _view->lift->Position();
         return from;
     }
     _runUp = false;
@@ -753,9 +753,23 @@ Vec3 Autopilot::NextWaypoint(const Vec3& from, const Vec3& to) const {
     // long fall; the lift itself is kept clear otherwise (driving onto it rides it).
     std::vector<Vec2> corners(kCorners.begin(), kCorners.end());
     std::vector<Box> obstacles;
-    if (g_view.lift) {
-        const Vec3 l = g_view.lift->Position();
-        if (targetInShaft && to.y < kCuttingFootY) return {l.x, 0, l.z};
+    if (_view->lift) {
+        const Vec3 l = _view->lift->Position();
+        if (targetInShaft && to.y < kCuttingFootY) {
+            // A car still on the deck after a ride up must drive off and on
+            // again for the lift to take it down.
+            const double now = Minutes() * 60;
+            const bool onDeck = std::hypot(a.x - l.x, a.y - l.z) < 1.0f;
+            if (!onDeck) _onDeckSince = -1;
+            else if (_onDeckSince < 0) _onDeckSince = now;
+            if (onDeck && now - _onDeckSince > 2.0) _steppingOff = true;
+            const Vec2 off{l.x + kLiftHalf.x + 1.8f, l.z};
+            if (_steppingOff) {
+                if (std::hypot(a.x - off.x, a.y - off.y) < 0.8f) _steppingOff = false;
+                else return {off.x, 0, off.y};
+            }
+            return {l.x, 0, l.z};
+        }
         const Box lift{l.x - kLiftHalf.x, l.x + kLiftHalf.x, l.z - kLiftHalf.y, l.z + kLiftHalf.y};
         if (!lift.Contains(b)) {
             obstacles.push_back(lift);
@@ -829,7 +843,7 @@ void Autopilot::DriveTo(const Vec3& target, float radius) {
     const float strength = final ? std::clamp(length / 2.0f, 0.35f, 1.0f) : 1.0f;
     // A stick held straight behind the car leaves it undecided which way to
     // turn: a thumb would hold it a little to one side.
-    Vec2 steer = d / std::max(length, 1e-4f);
+    Vec2 steer = AroundObstacles(pos, d / std::max(length, 1e-4f), std::min(length, 3.0f));
     const Vec3 f3 = car->GetNode().Forward();
     const Vec2 forward = glm::normalize(Vec2{f3.x, f3.z} + Vec2{1e-6f, 0});
     if (steer.x * forward.x + steer.y * forward.y < -0.9f) steer = Vec2{steer.x - steer.y * 0.8f, steer.y + steer.x * 0.8f};
@@ -882,6 +896,35 @@ Vec2 Autopilot::DoorOf(const Vec3& centre) {
     return best;
 }
 
+Vec2 Autopilot::AroundObstacles(const Vec3& pos, Vec2 dir, float ahead) {
+    // What the eyes see just ahead: a wall or a building in the way is driven
+    // round, on the side that turns least.
+    auto* physics = _game.GetWorld().FindSystem<engine::PhysicsWorld>();
+    if (!physics || ahead < 0.8f) return dir;
+    const game::DrillCarCharacter* car = Car();
+    auto blocked = [&](Vec2 d) {
+        for (float side : {-0.5f, 0.0f, 0.5f}) {
+            const Vec3 origin{pos.x - d.y * side, pos.y + 0.5f, pos.z + d.x * side};
+            auto hit = physics->Raycast(origin, {d.x, 0, d.y}, ahead, engine::kAllLayers, false);
+            if (!hit || !hit->collider) continue;
+            if (car && hit->collider->GetNode().GetComponentInParent<game::DrillCarCharacter>() == car) continue;
+            // The ground and ramps face up; only what stands up blocks.
+            if (hit->normal.y > 0.5f) continue;
+            return true;
+        }
+        return false;
+    };
+    if (!blocked(dir)) return dir;
+    for (float degrees : {30.0f, 60.0f, 90.0f, 120.0f}) {
+        for (float sign : {1.0f, -1.0f}) {
+            const float a = sign * degrees * 3.14159265f / 180.0f;
+            const Vec2 d{dir.x * std::cos(a) - dir.y * std::sin(a), dir.x * std::sin(a) + dir.y * std::cos(a)};
+            if (!blocked(d)) return d;
+        }
+    }
+    return dir;
+}
+
 void Autopilot::StepBoard() {
     game::LevelController* level = Level();
     engine::Node* figure = level ? level->StickmanPlayer() : nullptr;
@@ -910,7 +953,7 @@ void Autopilot::StepBoard() {
 
 void Autopilot::StepDig() {
     game::DrillCarCharacter* car = Car();
-    game::LevelData* data = g_view.levelData;
+    game::LevelData* data = _view->levelData;
     game::PlatformsController* platforms = data ? data->GetPlatformsController() : nullptr;
     if (!car || !platforms) {
         _finger->Lift();
@@ -962,13 +1005,13 @@ void Autopilot::Act() {
     }
     const engine::Component* building = nullptr;
     switch (_goal) {
-    case EGoal::Sell: building = g_view.factory; break;
-    case EGoal::FeedMonument: building = g_view.monument; break;
-    case EGoal::Upgrades: building = g_view.upgrades; break;
-    case EGoal::Office: building = g_view.office; break;
-    case EGoal::Pier: building = g_view.pier; break;
+    case EGoal::Sell: building = _view->factory; break;
+    case EGoal::FeedMonument: building = _view->monument; break;
+    case EGoal::Upgrades: building = _view->upgrades; break;
+    case EGoal::Office: building = _view->office; break;
+    case EGoal::Pier: building = _view->pier; break;
     case EGoal::PayZone:
-        for (game::BuyZone* zone : g_view.zones)
+        for (game::BuyZone* zone : _view->zones)
             if (Usable(zone) && !zone->IsPaid()) {
                 building = zone;
                 break;

@@ -86,6 +86,7 @@ public:
     std::string Describe() const;
 
 private:
+    struct IslandView;
     game::LevelController* Level() const;
     game::DrillCarCharacter* Car() const;
     int Coins() const;
@@ -105,6 +106,7 @@ private:
     engine::Vec3 NextWaypoint(const engine::Vec3& from, const engine::Vec3& to) const;
     bool Underground() const;
     engine::Vec2 DoorOf(const engine::Vec3& centre);
+    engine::Vec2 AroundObstacles(const engine::Vec3& pos, engine::Vec2 dir, float ahead);
     int WaitingZonePrice() const;
     bool UpgradeWorthIt(int price) const;
     void Tap(const engine::Button& button);
@@ -114,6 +116,7 @@ private:
     engine::HeadlessApplication& _app;
     AutopilotOptions _options;
     std::unique_ptr<Finger> _finger;
+    std::unique_ptr<IslandView> _view;
 
     EGoal _goal = EGoal::Wait;
     double _goalStart = 0;
@@ -161,6 +164,8 @@ private:
     int _deadStickFrames = 0;
     std::map<std::pair<long, long>, engine::Vec2> _doors;
     mutable bool _runUp = false; // on the cutting: down to its foot first, then up
+    mutable double _onDeckSince = -1; // on the lift's deck at the surface since
+    mutable bool _steppingOff = false;
 
     // DRILL_AUTOPILOT_TRACE=S: a line with the state every S simulated seconds.
     double _traceEvery = 0;

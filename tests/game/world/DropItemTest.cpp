@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/Prefab.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/world/drop/CurrencyDropItem.h"
 #include "game/world/drop/ResourceDropItem.h"
@@ -32,6 +37,49 @@ protected:
     static bool Awake(const BaseDropItem& item) { return item.animator->GetBool(BaseDropItem::EnabledKey); }
     static float Horizontal(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 };
+
+// Who a dropped item's pickup sphere meets, with the game's own layers: the car
+// and a bot's feeler, which collect it; never the ground, a platform's trigger or
+// another pickup sphere, which a heap of items in the pit would otherwise pair
+// with every step for nothing. The item's solid still lies on the ground.
+TEST_F(DropItemTest, APickupSphereMeetsOnlyWhatCollectsIt) {
+    const auto* settings = catalogue->TryGet<engine::PhysicsSettings>("physics-settings");
+    ASSERT_NE(settings, nullptr);
+    const engine::LayerCollisionMatrix m = settings->Matrix();
+    // Layers of a template's trigger (or solid) colliders.
+    auto layersOf = [&](const std::string& key, bool triggers) {
+        std::vector<int> layers;
+        std::unique_ptr<engine::Node> root = PrefabOf(key).Build();
+        std::function<void(engine::Node&)> visit = [&](engine::Node& n) {
+            for (auto& c : n.Components())
+                if (auto* collider = dynamic_cast<engine::Collider*>(c.get()); collider && collider->IsTrigger() == triggers)
+                    layers.push_back(n.Layer());
+            for (engine::Node* child : n.Children()) visit(*child);
+        };
+        if (root) visit(*root);
+        return layers;
+    };
+    const std::vector<int> carSolids = layersOf("drill-car", false), botFeelers = layersOf("bot-dottie", true);
+    const std::vector<int> ground = layersOf("platform", false), platformTriggers = layersOf("platform", true);
+    ASSERT_FALSE(carSolids.empty());
+    ASSERT_FALSE(botFeelers.empty());
+    ASSERT_FALSE(ground.empty());
+    ASSERT_FALSE(platformTriggers.empty());
+    for (const char* key : {"drop-item-coin", "drop-item-crystal", "drop-item-default", "drop-item-gem"}) {
+        SCOPED_TRACE(key);
+        const std::vector<int> pickups = layersOf(key, true), solids = layersOf(key, false);
+        ASSERT_EQ(pickups.size(), 1u);
+        ASSERT_FALSE(solids.empty());
+        const int pickup = pickups[0];
+        for (int layer : carSolids) EXPECT_TRUE(m.Collides(pickup, layer)) << "car layer " << layer;
+        for (int layer : botFeelers) EXPECT_TRUE(m.Collides(pickup, layer)) << "bot feeler layer " << layer;
+        for (int layer : ground) EXPECT_FALSE(m.Collides(pickup, layer)) << "ground layer " << layer;
+        for (int layer : platformTriggers) EXPECT_FALSE(m.Collides(pickup, layer)) << "platform trigger layer " << layer;
+        EXPECT_FALSE(m.Collides(pickup, pickup));
+        for (int solid : solids)
+            for (int layer : ground) EXPECT_TRUE(m.Collides(solid, layer)) << "item solid on " << solid;
+    }
+}
 
 TEST_F(DropItemTest, HopLandsNearTheSpotBelowThenLiesAwakeAndDynamic) {
     Floor(-2.0f);
