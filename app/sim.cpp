@@ -3,7 +3,7 @@
 // fast as it can and prints one summary line. Logs go to stderr.
 //
 //   drillisles-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene KEY] [--content-dir DIR]
-//                  [--report-every S]
+//                  [--report-every S] [--board-only]
 //   drillisles-sim --autopilot [--until island:N|minutes:M|milestone:TEXT] [--summary FILE] [--data-dir DIR]
 #include <algorithm>
 #include <chrono>
@@ -57,6 +57,8 @@ constexpr const char* kUsage =
     "  --content-dir DIR  content folder (default: the source tree's content/)\n"
     "  --report-every S   every S simulated seconds print resident memory, pooled objects and\n"
     "                     the error and warning lines logged since the last report\n"
+    "  --board-only       the scripted player only walks the figure into the car, then the\n"
+    "                     island is left to itself (hired bots at work; long runs and soaks)\n"
     "  --autopilot        play the whole game as a player would, from the save in --data-dir (a fresh\n"
     "                     one when empty) until island 3; prints a line per milestone\n"
     "  --until WHAT       with --autopilot: island:N, minutes:M or milestone:TEXT\n"
@@ -70,6 +72,7 @@ struct SimOptions {
     int fps = 60;
     uint64_t seed = 0x5eed;
     double reportEvery = 0; // 0: no periodic report
+    bool boardOnly = false;
     bool useAutopilot = false;
     autopilot::AutopilotRunOptions pilot;
 };
@@ -105,6 +108,10 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
         }
         if (arg == "--autopilot") {
             o.useAutopilot = true;
+            continue;
+        }
+        if (arg == "--board-only") {
+            o.boardOnly = true;
             continue;
         }
         const bool known = arg == "--data-dir" || arg == "--seconds" || arg == "--fps" || arg == "--seed" ||
@@ -174,6 +181,10 @@ std::optional<SimOptions> Parse(int argc, char** argv, std::string& error, bool&
     }
     if (o.useAutopilot && !o.scene.empty()) {
         error = "--autopilot plays the game as it starts; it does not take --scene";
+        return std::nullopt;
+    }
+    if (o.boardOnly && (o.useAutopilot || !o.scene.empty())) {
+        error = "--board-only goes with the scripted start: not with --scene or --autopilot";
         return std::nullopt;
     }
     if (!o.useAutopilot && (!o.pilot.summaryFile.empty() || o.pilot.pilot.untilIsland != 3 ||
@@ -311,7 +322,8 @@ int Run(const SimOptions& o) {
     std::optional<engine::LogCapture> reportLog;
     if (reportFrames) reportLog.emplace();
     while (done < frames && !g_stopSignal) {
-        if (script && !script->Finished()) {
+        const bool boarded = o.boardOnly && script && script->Phase() > game::IslandCycleScript::EPhase::WalkToCar;
+        if (script && !script->Finished() && !boarded) {
             script->Step();
             for (; reported < script->Milestones().size(); ++reported)
                 std::printf("%s\n", script->Milestones()[reported].c_str());
