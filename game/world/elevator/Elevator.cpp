@@ -101,6 +101,8 @@ bool Elevator::IsCarOnDeck() const {
 
 void Elevator::OnCarExit() {
     if (_isRiding && !_ride.IsActive() && IsCarOnDeck()) return;
+    // Boarding or riding: the car is the deck's passenger whatever the contacts say.
+    if (const engine::Node* node = CarNode(); node && node->Parent() == passengerPosition) return;
     _isRiding = false;
 }
 
@@ -150,6 +152,12 @@ float Elevator::RideDuration(float targetY) const {
 
 void Elevator::Ride(DrillCarCharacter& car) {
     if (!platform || !passengerPosition) return;
+    // Already aboard (a contact lost and found while it glides onto the deck):
+    // the boarding under way stands, and the parent to give it back to with it.
+    if (car.GetNode().Parent() == passengerPosition) {
+        _isRiding = true;
+        return;
+    }
     engine::TweenSystem::Of(GetWorld()).KillTweensOf(platform);
     _isRiding = true;
     _carParent = car.GetNode().Parent();

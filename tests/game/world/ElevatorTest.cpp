@@ -167,5 +167,23 @@ TEST_F(ElevatorTest, NoSecondRideWhileRidingOrBeforeTheCarHasLeft) {
     EXPECT_FALSE(elevator->IsRiding());
 }
 
+// The islands author no scene root: a ride gives the car back to the parent it
+// came from. A contact lost and found again while the car glides onto the deck
+// once made a second boarding that took the deck's anchor for that parent, and
+// the car stayed a passenger, frozen on the deck, after the ride.
+TEST_F(ElevatorTest, AContactLostWhileBoardingDoesNotKeepTheCarAboard) {
+    MakeElevator(3);
+    elevator->sceneRoot = nullptr;
+    ParkCar(0.0f);
+    trigger->OnTriggerEnter(CarBody());
+    ASSERT_TRUE(CarOnBoard());
+    trigger->OnTriggerExit(CarBody());
+    trigger->OnTriggerEnter(CarBody());
+    Frames(400);
+    EXPECT_FLOAT_EQ(PlatformY(), -4.0f) << "one ride down";
+    EXPECT_EQ(car->GetNode().Parent(), island) << "let go at the lower stop";
+    EXPECT_TRUE(car->MovementComponent()->Enabled());
+}
+
 } // namespace
 } // namespace game::vehicle_test
