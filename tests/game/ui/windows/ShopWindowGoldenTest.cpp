@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "../GoldenCompare.h"
-#include "ShopWindowFixture.h"
+#include "WindowedShopFixture.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/platform/Application.h"
 #include "engine/render/IRenderBackend.h"
@@ -24,36 +24,11 @@
 namespace game::test {
 namespace {
 
-class ShopWindowGolden : public ShopWindowFixture {
+class ShopWindowGolden : public WindowedShopFixture {
 protected:
     void BootRendered(const std::string& progression, const std::string& user) {
-        Write("ProgressionSaveModel.dgs", progression);
-        Write("UserSaveModel.dgs", user);
-        const char* shots = std::getenv("DRILL_WINDOW_SHOTS");
-        engine::ApplicationConfig config;
-        config.hidden = true;
-        config.msaaSamples = 0;
-        if (shots) config.size = ShotSize();
-        std::string error;
-        ASSERT_TRUE(app.Init(config, &error)) << error;
-        auto backend = app.CreateRenderBackend(&error);
-        ASSERT_TRUE(backend) << error;
-        GameBootOptions options;
-        options.contentDir = DRILL_CONTENT_DIR;
-        options.dataDir = dataDir;
-        options.scene = "demo";
-        options.headless = false;
-        options.registerTypes = RegisterGameTypes;
-        options.beforeInstall = [&](engine::World& world, engine::Container& container) {
-            world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
-            rs = &world.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)), engine::system_order::Renderer);
-            rs->SetViewportSize(app.DrawableSize());
-            engine::UiSystem::Install(world).SetScreen(engine::Vec2(app.DrawableSize()));
-            container.Bind<engine::IRumble>().FromInstance(&rumble);
-        };
-        boot = std::make_unique<GameBoot>(std::move(options));
-        ASSERT_TRUE(boot->Start(&error)) << error;
-        ui = &boot->GetContainer().Resolve<UIManager>();
+        BootWindowed(progression, user, "demo");
+        if (HasFatalFailure()) return;
         boot->GetContainer().Resolve<GameDataModel>().SetLevelController(&level);
     }
 
@@ -87,12 +62,6 @@ protected:
         golden::ExpectLikeGolden(frame, {r.min + engine::Vec2{28, 28}, r.size - engine::Vec2{56, 56}}, name);
     }
 
-    ~ShopWindowGolden() override {
-        boot.reset(); // the world goes before the renderer's window
-    }
-
-    engine::Application app;
-    engine::RenderSystem* rs = nullptr;
 };
 
 // Island 0 with 120 coins: power mid-way (too dear), speed at its last tier,

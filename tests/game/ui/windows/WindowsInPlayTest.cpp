@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ShopWindowFixture.h"
+#include "WindowedShopFixture.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/platform/Application.h"
 #include "engine/render/IRenderBackend.h"
@@ -33,36 +33,11 @@
 namespace game::test {
 namespace {
 
-class WindowsInPlay : public ShopWindowFixture {
+class WindowsInPlay : public WindowedShopFixture {
 protected:
     void BootIntoPlay(const std::string& progression, const std::string& user) {
-        Write("ProgressionSaveModel.dgs", progression);
-        Write("UserSaveModel.dgs", user);
-        shots = std::getenv("DRILL_WINDOW_SHOTS");
-        engine::ApplicationConfig config;
-        config.hidden = true;
-        config.msaaSamples = 0;
-        if (shots) config.size = ShotSize();
-        std::string error;
-        ASSERT_TRUE(app.Init(config, &error)) << error;
-        auto backend = app.CreateRenderBackend(&error);
-        ASSERT_TRUE(backend) << error;
-        GameBootOptions options;
-        options.contentDir = DRILL_CONTENT_DIR;
-        options.dataDir = dataDir;
-        options.scene = "GameScene";
-        options.headless = false;
-        options.registerTypes = RegisterGameTypes;
-        options.beforeInstall = [&](engine::World& world, engine::Container& container) {
-            world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
-            rs = &world.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)), engine::system_order::Renderer);
-            rs->SetViewportSize(app.DrawableSize());
-            engine::UiSystem::Install(world).SetScreen(engine::Vec2(app.DrawableSize()));
-            container.Bind<engine::IRumble>().FromInstance(&rumble);
-        };
-        boot = std::make_unique<GameBoot>(std::move(options));
-        ASSERT_TRUE(boot->Start(&error)) << error;
-        ui = &boot->GetContainer().Resolve<UIManager>();
+        BootWindowed(progression, user, "GameScene");
+        if (HasFatalFailure()) return;
         user_ = &boot->GetContainer().Resolve<IUserSaveModel>();
         progression_ = &boot->GetContainer().Resolve<IProgressionSaveModel>();
         auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
@@ -108,12 +83,7 @@ protected:
                 for (BotCharacter* bot : root->GetComponentsInChildren<BotCharacter>(true)) n += bot->Name() == name;
         return n;
     }
-    ~WindowsInPlay() override { boot.reset(); }
-
-    engine::Application app;
-    engine::RenderSystem* rs = nullptr;
     LevelController* level_ = nullptr;
-    const char* shots = nullptr;
 };
 
 TEST_F(WindowsInPlay, EachWindowOpensFromTheIslandAndHandsControlBack) {
