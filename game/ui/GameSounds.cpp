@@ -5,6 +5,7 @@
 #include "engine/di/Resolver.h"
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
+#include "game/economy/buildings/BuildingSignals.h"
 #include "game/save/SaveSignals.h"
 #include "game/world/WorldSignals.h"
 
@@ -21,6 +22,8 @@ void GameSounds::Initialize() {
     if (!_signalBus) return;
     _inventoryCount = _signalBus->Subscribe<ChangeCarInventoryCountSignal>(this, &GameSounds::ProcessInventoryCount);
     _currencyChanged = _signalBus->Subscribe<CurrencyChangedSignal>(this, &GameSounds::ProcessCurrencyChanged);
+    _buyZonePaid = _signalBus->Subscribe<BuyZonePaidSignal>(this, &GameSounds::ProcessBuyZonePaid);
+    _monumentFed = _signalBus->Subscribe<MonumentFedSignal>(this, &GameSounds::ProcessMonumentFed);
 }
 
 engine::Mixer* GameSounds::ActiveMixer() const {
@@ -105,6 +108,17 @@ void GameSounds::ProcessCurrencyChanged(const CurrencyChangedSignal& signal) {
         _lastPayTime = now;
         mixer->Play(mixer->Find(sound_cue::kPay));
     }
+}
+
+// A buy zone paid in full or a monument fed its whole price.
+void GameSounds::ProcessBuyZonePaid(const BuyZonePaidSignal& signal) {
+    if (signal.Completed) PlayComplete();
+}
+void GameSounds::ProcessMonumentFed(const MonumentFedSignal& signal) {
+    if (signal.Completed) PlayComplete();
+}
+void GameSounds::PlayComplete() {
+    if (engine::Mixer* mixer = ActiveMixer()) mixer->Play(mixer->Find(sound_cue::kComplete));
 }
 
 } // namespace game

@@ -20,8 +20,10 @@ class World;
 
 namespace game {
 
+struct BuyZonePaidSignal;
 struct ChangeCarInventoryCountSignal;
 struct CurrencyChangedSignal;
+struct MonumentFedSignal;
 
 
 class GameSounds : public engine::IInitializable, public engine::ITickable {
@@ -37,12 +39,17 @@ public:
 private:
     void ProcessInventoryCount(const ChangeCarInventoryCountSignal& signal);
     void ProcessCurrencyChanged(const CurrencyChangedSignal& signal);
+    void ProcessBuyZonePaid(const BuyZonePaidSignal& signal);
+    void ProcessMonumentFed(const MonumentFedSignal& signal);
+    void PlayComplete();
     engine::Mixer* ActiveMixer() const;
 
     engine::World* _world;         // null in containers without a world: then silent
     engine::SignalBus* _signalBus;
     engine::ScopedConnection _inventoryCount;
     engine::ScopedConnection _currencyChanged;
+    engine::ScopedConnection _buyZonePaid;
+    engine::ScopedConnection _monumentFed;
     int32_t _lastCount = 0;
     double _lastPayTime = -1;   // buy zones pay every frame: one "pay" per 60 ms is plenty
     double _lastChinkTime = -1;

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
@@ -18,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/buildings/BuildingSignals.h"
-#include "game/common/SoundCues.h"
 #include "game/economy/buildings/CarTriggerZone.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
@@ -153,7 +151,6 @@ void BuyZone::CompletePurchase() {
     hasCarInZone = false;
     if (fillImage) fillImage->SetFillAmount(1);
     if (priceText) priceText->SetText("0");
-    engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kComplete);
     // The handler may switch this zone off; the car and the write come after.
     if (OnBought) {
         auto handler = OnBought;

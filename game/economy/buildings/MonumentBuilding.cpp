@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
@@ -17,7 +16,6 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "game/economy/buildings/BuildingSignals.h"
-#include "game/common/SoundCues.h"
 #include "game/economy/buildings/CarTriggerZone.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
@@ -227,7 +225,6 @@ void MonumentBuilding::RaiseFed(bool completed) {
 
 void MonumentBuilding::Complete() {
     RaiseFed(true);
-    engine::AudioSystem::PlayCue(GetWorld(), sound_cue::kComplete);
     SetBought(false);
     if (!_progressionSaveModel) return;
     _progressionSaveModel->IncrementMaxAvailableLevelIdx();

@@ -4,6 +4,7 @@
 #include "engine/di/Container.h"
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
+#include "game/economy/buildings/BuildingSignals.h"
 #include "game/save/SaveSignals.h"
 #include "game/world/WorldSignals.h"
 #include "game/ui/GameSounds.h"
@@ -16,6 +17,8 @@ struct SoundWorld {
         if (withSound) audio = &world.AddSystem(std::make_unique<engine::AudioSystem>(), engine::AudioSystem::kOrder);
         bus.Declare<CurrencyChangedSignal>();
         bus.Declare<ChangeCarInventoryCountSignal>();
+        bus.Declare<BuyZonePaidSignal>();
+        bus.Declare<MonumentFedSignal>();
         container.Bind<engine::World>().FromInstance(&world);
         container.Bind<engine::SignalBus>().FromInstance(&bus);
         container.BindInterfacesAndSelfTo<GameSounds>().AsSingle().NonLazy();
