@@ -148,11 +148,8 @@ void LevelController::PreStartLevel() {
     isCarCamera = false;
 
     const int32_t startedLayer = CurrentLayerIdx();
-    if (PlatformsController* platforms = levelData->platformsController) {
-        platforms->StartGeneration(startedLayer);
-        if (levelData->environmentManager)
-            levelData->environmentManager->Init(startedLayer, platforms->CalculateMaxLayersCount() - 1);
-    }
+    // The buildings took their saved states when the island was handed over.
+    if (PlatformsController* platforms = levelData->platformsController) platforms->StartGeneration(startedLayer);
     SetHoleCupActive(true);
 
     const int32_t island = CurrentLevelIdx();
