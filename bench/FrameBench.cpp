@@ -51,14 +51,24 @@ struct SaveCopy {
     }
 };
 
-// Kept out of line so callgrind can count these frames alone (see the top).
-[[gnu::noinline]] long MeasuredFrames(benchmark::State& state, engine::HeadlessApplication& app) {
+struct Measured {
     long frames = 0;
+    long allocatingFrames = 0; // frames with at least one heap allocation
+    long mostInOneFrame = 0;
+};
+
+// Kept out of line so callgrind can count these frames alone (see the top).
+[[gnu::noinline]] Measured MeasuredFrames(benchmark::State& state, engine::HeadlessApplication& app) {
+    Measured m;
     for (auto _ : state) {
+        const long before = bench::Allocations();
         app.Step();
-        ++frames;
+        const long made = bench::Allocations() - before;
+        ++m.frames;
+        if (made > 0) ++m.allocatingFrames;
+        if (made > m.mostInOneFrame) m.mostInOneFrame = made;
     }
-    return frames;
+    return m;
 }
 
 void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
@@ -96,10 +106,14 @@ void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
     }
     app.Step(kWarmFrames);
     const long before = bench::Allocations();
-    const long frames = MeasuredFrames(state, app);
+    const Measured m = MeasuredFrames(state, app);
     const long allocations = bench::Allocations() - before;
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    // Digging is full of one-off events (a layer built, an item picked up,
+    // a save written): the mean, and how many frames allocate at all.
+    state.counters["allocs_per_frame"] = m.frames ? double(allocations) / double(m.frames) : 0.0;
     state.counters["allocs"] = double(allocations);
+    state.counters["allocating_frames"] = double(m.allocatingFrames);
+    state.counters["most_in_a_frame"] = double(m.mostInOneFrame);
 }
 
 } // namespace
