@@ -368,9 +368,15 @@ void LevelController::ProcessHeightRewardEarned(const HeightBasedRewardsData& re
     ShowRewardWindow(std::move(data));
 }
 
+bool LevelController::IsRewardWindowHeldBack() const {
+    if (uiManager->IsShow(EWindowType::MoneyRewardWindow)) return true;
+    const ShipDepartureBuilding* pier = levelData ? levelData->shipDepartureBuilding : nullptr;
+    return pier && pier->IsTouring();
+}
+
 void LevelController::ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data) {
     if (!uiManager) return;
-    if (uiManager->IsShow(EWindowType::MoneyRewardWindow) || !waitingRewards.empty()) {
+    if (IsRewardWindowHeldBack() || !waitingRewards.empty()) {
         waitingRewards.push_back(std::move(data));
         return;
     }
@@ -378,7 +384,7 @@ void LevelController::ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> da
 }
 
 void LevelController::ShowWaitingReward() {
-    if (waitingRewards.empty() || !uiManager || uiManager->IsShow(EWindowType::MoneyRewardWindow)) return;
+    if (waitingRewards.empty() || !uiManager || IsRewardWindowHeldBack()) return;
     std::shared_ptr<MoneyRewardWindowData> next = std::move(waitingRewards.front());
     waitingRewards.pop_front();
     uiManager->Show(EWindowType::MoneyRewardWindow, std::move(next));

@@ -12,6 +12,7 @@
 #include "game/common/WindowSignals.h"
 #include "game/economy/buildings/BuyZone.h"
 #include "game/economy/buildings/EnvironmentManager.h"
+#include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/world/WorldSignals.h"
 #include "game/level/windows/MapWindowData.h"
@@ -243,6 +244,32 @@ TEST_F(LevelControllerTest, ARewardEarnedWhileAnotherIsOpenWaitsItsTurnAndIsPaid
     EXPECT_EQ(second->Title, "DEPTH 8");
     second->OnClaimNormal();
     EXPECT_EQ(Coins(), coins + 10 + 20);
+}
+
+// The statue on island 0 and a depth reward on one layer: the pier's camera
+// tour (the pier, then the unfinished monument, 6.5 s with the controls off)
+// plays first with nothing over it; the depth reward's window opens as the
+// controls come back.
+TEST_F(LevelControllerTest, TheStatuesTourPlaysBeforeTheWindowOfADepthRewardOnTheSameLayer) {
+    BootIntoPlay();
+    Advance(3.5f); // the opening shot of the hole
+    ASSERT_TRUE(InputActive());
+    ShipDepartureBuilding* pier = Data()->shipDepartureBuilding;
+    ASSERT_NE(pier, nullptr);
+    Data()->rewardDatas = {{ELevelProgressionReward::UnlockStatue, 0, 7}};
+    Data()->heightRewardsData = {{7, {ECurrencyType::Coin, 10, true, 3}}};
+
+    Resolve<engine::SignalBus>().TryFire(PlatformLayerChangedSignal(7));
+    Step();
+    EXPECT_TRUE(pier->isMapEnabled);
+    EXPECT_TRUE(pier->IsTouring());
+    EXPECT_EQ(pier->guideCameraMap->Priority(), kMax);
+    const double start = Now();
+    ASSERT_TRUE(RunUntil([&] { return ui.Count(EWindowType::MoneyRewardWindow) > 0; }, 8.0f));
+    EXPECT_NEAR(Now() - start, 2 * ShipDepartureBuilding::kShot + ShipDepartureBuilding::kInputReturnDelay, 0.05);
+    EXPECT_TRUE(InputActive());
+    EXPECT_FALSE(pier->IsTouring());
+    EXPECT_EQ(ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow)->Title, "DEPTH 7");
 }
 
 TEST_F(LevelControllerTest, TheBuildingsShowTheirSavedStatesWhileTheShipSailsIn) {
