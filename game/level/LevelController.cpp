@@ -254,6 +254,7 @@ engine::Task<> LevelController::CreateBots(engine::CancellationToken token) {
     auto& tasks = engine::TaskScheduler::Of(GetWorld());
     for (const BotProgressionData& bot : bots) {
         token.ThrowIfCancellationRequested();
+        if (!bot.IsHired()) continue; // the office still offers it for hire
         CreateBot(bot);
         co_await tasks.Delay(kBotIntervalSeconds, engine::ETimeMode::Scaled, token);
     }

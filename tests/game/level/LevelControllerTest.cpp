@@ -19,6 +19,7 @@
 #include "game/level/windows/MoneyRewardWindowData.h"
 #include "game/services/PublisherSdk.h"
 #include "game/vehicle/input/JoystickInputController.h"
+#include "game/workers/BotCharacter.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace game::level_test {
@@ -125,6 +126,34 @@ TEST_F(LevelControllerTest, SavedBotsAppearOneASecondAtTheBotSpawnPoint) {
     ASSERT_EQ(appeared.size(), 3u);
     EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame);
     EXPECT_NEAR(appeared[2], 2.0, 2 * kFrame);
+}
+
+// A record kept for a bot not hired (tier -1) is what the office still offers
+// for hire: no bot comes for it, and it takes no turn in the one-a-second line.
+TEST_F(LevelControllerTest, ARecordOfABotNotHiredBringsNoBot) {
+    BootWithSave([](IProgressionSaveModel& p) {
+        p.UpdateLevelBotData(0, BotProgressionData("Gabe", 0));
+        p.UpdateLevelBotData(0, BotProgressionData("Rex", BotProgressionData::kNotHired));
+        p.UpdateLevelBotData(0, BotProgressionData("Dottie", 2));
+    });
+    ASSERT_TRUE(RunUntilState(EGameState::InGame));
+    const int before = FiguresUnderRoot() - 1; // the first bot comes at once
+    const double start = Now();
+    std::vector<double> appeared{0.0};
+    int seen = FiguresUnderRoot();
+    while (Now() - start < 4.0) {
+        Step();
+        if (FiguresUnderRoot() != seen) {
+            seen = FiguresUnderRoot();
+            appeared.push_back(Now() - start);
+        }
+    }
+    EXPECT_EQ(seen - before, 2);
+    ASSERT_EQ(appeared.size(), 2u);
+    EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame) << "Dottie follows Gabe a second later";
+    std::vector<std::string> names;
+    for (BotCharacter* bot : Data()->levelRoot->GetComponentsInChildren<BotCharacter>()) names.push_back(bot->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Gabe", "Dottie"}));
 }
 
 TEST_F(LevelControllerTest, FreshSaveStoresZeroMinutesAndSendsTheMinuteEventOnTheFirstFrame) {
