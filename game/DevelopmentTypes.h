@@ -1,9 +1,8 @@
 #pragma once
-// The development scenes' own component types: the test island's stand-ins
-// (bootstrap, level controller, coin counter, bots from its save) and the
-// buildings gallery. They are no part of the game library `game`; the window
-// and the runner (for --scene), the tests and the benchmarks register them
-// next to the game's own types.
+// The development scenes' own component types: the buildings gallery, which
+// lays out every building in one of its states. They are no part of the game
+// library `game`; the window and the runner (for --scene), the tests and the
+// benchmarks register them next to the game's own types.
 namespace engine {
 class ComponentRegistry;
 }

@@ -11,6 +11,10 @@ void Spline::SetPoints(std::vector<Vec3> points) {
     _points = std::move(points);
     _dirty = true;
 }
+void Spline::AssignPoints(std::span<const Vec3> points) {
+    _points.assign(points.begin(), points.end());
+    _dirty = true;
+}
 void Spline::SetMode(ESplineMode mode) {
     _mode = mode;
     _dirty = true;

@@ -3,6 +3,7 @@
 // flight paths of tweens. Point(t) is parameterised by arc length, so walking t
 // at a constant rate moves at a constant speed.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,6 +32,8 @@ public:
                     int resolution = kDefaultResolution);
 
     void SetPoints(std::vector<Vec3> points);
+    // The same, copied into the points held already: no allocation once they have grown.
+    void AssignPoints(std::span<const Vec3> points);
     void SetMode(ESplineMode mode);
     void SetResolution(int samplesPerSegment);
     const std::vector<Vec3>& Points() const { return _points; }

@@ -15,7 +15,9 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
 const char* LaunchOptions::Usage() {
     return "usage: drillisles [options]\n"
            "  --scene KEY          start in the scene with this content key instead of the game's start\n"
-           "                       scene (test-island, figures, demo, island-0 ... island-3)\n"
+           "                       scene: figures, demo, buildings-locked ... buildings-complete (the\n"
+           "                       buildings gallery), island-0 ... island-3 (the island alone, not played;\n"
+           "                       play a later island from a save: scripts/dev-saves/island-N)\n"
            "  --data-dir DIR       folder for the saves (default: $XDG_DATA_HOME/drill-isles)\n"
            "  --seed N             random seed, a non-negative whole number\n"
            "  --screenshot FILE    run at a fixed 60 fps frame time, save the last frame as PNG, quit\n"

@@ -173,7 +173,7 @@ TweenHandle TweenSystem::Path(Node& node, std::span<const Vec3> points, float du
                               int resolution) {
     TweenHandle h = NodeTween(ETweenKind::Path, node, duration);
     TweenSlot& s = At(h._index);
-    s.path.SetPoints(std::vector<Vec3>(points.begin(), points.end()));
+    s.path.AssignPoints(points);
     s.path.SetMode(ESplineMode::CatmullRom);
     s.path.SetResolution(resolution);
     s.space = space;

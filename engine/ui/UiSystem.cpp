@@ -98,9 +98,9 @@ const UiSystem::Entry* UiSystem::HitEntry(Vec2 pixels, const std::vector<Entry>&
         if (e.clipped && !e.clip.Contains(p)) continue;
         for (auto& comp : e.node->Components()) {
             if (comp->IsDestroyed() || !comp->Enabled()) continue;
-            if (auto* t = dynamic_cast<PointerTarget*>(comp.get())) {
+            if (auto* t = ComponentCast<PointerTarget>(comp.get())) {
                 if (t->HitRect().Contains(p)) return &e;
-            } else if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->raycastTarget) {
+            } else if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->raycastTarget) {
                 if (auto* rt = g->GetRect(); rt && rt->CanvasRect().Contains(p)) return &e;
             }
         }
@@ -112,7 +112,7 @@ PointerTarget* UiSystem::ResolveTarget(Node& node) {
     if (!GroupAllowsInteraction(node)) return nullptr;
     for (Node* n = &node; n; n = n->Parent()) {
         for (auto& comp : n->Components())
-            if (auto* t = dynamic_cast<PointerTarget*>(comp.get()); t && !comp->IsDestroyed() && t->AcceptsPointer())
+            if (auto* t = ComponentCast<PointerTarget>(comp.get()); t && !comp->IsDestroyed() && t->AcceptsPointer())
                 return t;
         if (n->GetComponent<Canvas>()) break;
     }
@@ -123,7 +123,7 @@ PointerTarget* UiSystem::DragTargetFor(PointerTarget& press) {
     if (press.HandlesDrag()) return &press;
     for (Node* n = press.GetNode().Parent(); n; n = n->Parent()) {
         for (auto& comp : n->Components())
-            if (auto* t = dynamic_cast<PointerTarget*>(comp.get());
+            if (auto* t = ComponentCast<PointerTarget>(comp.get());
                 t && !comp->IsDestroyed() && t->AcceptsPointer() && t->HandlesDrag())
                 return t;
         if (n->GetComponent<Canvas>()) break;
@@ -264,7 +264,7 @@ void UiSystem::RebuildLayouts() {
     CollectEntries(_scratch);
     for (const Entry& e : _scratch)
         for (auto& comp : e.node->Components())
-            if (auto* g = dynamic_cast<LayoutGroup*>(comp.get()); g && g->IsActiveAndEnabled()) g->Rebuild();
+            if (auto* g = ComponentCast<LayoutGroup>(comp.get()); g && g->IsActiveAndEnabled()) g->Rebuild();
 }
 
 namespace {
@@ -275,7 +275,7 @@ void PaintTree(Node& node, UiDrawList& list, const Canvas& canvas, float alpha) 
     if (alpha <= 0) return;
     UiPaintContext ctx{list, canvas, alpha};
     for (auto& comp : node.Components())
-        if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && !comp->IsDestroyed() && comp->Enabled()) gr->Paint(ctx);
+        if (auto* gr = ComponentCast<Graphic>(comp.get()); gr && !comp->IsDestroyed() && comp->Enabled()) gr->Paint(ctx);
     bool clip = false;
     if (auto* mask = node.GetComponent<RectMask>(); mask && mask->Enabled())
         if (auto* rt = node.GetComponent<RectTransform>()) {

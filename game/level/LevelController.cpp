@@ -254,6 +254,7 @@ engine::Task<> LevelController::CreateBots(engine::CancellationToken token) {
     auto& tasks = engine::TaskScheduler::Of(GetWorld());
     for (const BotProgressionData& bot : bots) {
         token.ThrowIfCancellationRequested();
+        if (!bot.IsHired()) continue; // the office still offers it for hire
         CreateBot(bot);
         co_await tasks.Delay(kBotIntervalSeconds, engine::ETimeMode::Scaled, token);
     }
@@ -368,9 +369,15 @@ void LevelController::ProcessHeightRewardEarned(const HeightBasedRewardsData& re
     ShowRewardWindow(std::move(data));
 }
 
+bool LevelController::IsRewardWindowHeldBack() const {
+    if (uiManager->IsShow(EWindowType::MoneyRewardWindow)) return true;
+    const ShipDepartureBuilding* pier = levelData ? levelData->shipDepartureBuilding : nullptr;
+    return pier && pier->IsTouring();
+}
+
 void LevelController::ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data) {
     if (!uiManager) return;
-    if (uiManager->IsShow(EWindowType::MoneyRewardWindow) || !waitingRewards.empty()) {
+    if (IsRewardWindowHeldBack() || !waitingRewards.empty()) {
         waitingRewards.push_back(std::move(data));
         return;
     }
@@ -378,7 +385,7 @@ void LevelController::ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> da
 }
 
 void LevelController::ShowWaitingReward() {
-    if (waitingRewards.empty() || !uiManager || uiManager->IsShow(EWindowType::MoneyRewardWindow)) return;
+    if (waitingRewards.empty() || !uiManager || IsRewardWindowHeldBack()) return;
     std::shared_ptr<MoneyRewardWindowData> next = std::move(waitingRewards.front());
     waitingRewards.pop_front();
     uiManager->Show(EWindowType::MoneyRewardWindow, std::move(next));

@@ -114,9 +114,12 @@ private:
     void ProcessHeightRewardEarned(const HeightBasedRewardsData& rewardData);
     void ProcessFirstExchangeReward();
     // One reward window at a time: a reward earned while another is open (a bot
-    // digs a layer while the player looks at the last one) waits its turn.
+    // digs a layer while the player looks at the last one) waits its turn. None
+    // opens over the pier's camera tour either: the player sees what the statue
+    // opened first, then claims what else the same layer paid.
     void ShowRewardWindow(std::shared_ptr<MoneyRewardWindowData> data);
     void ShowWaitingReward();
+    bool IsRewardWindowHeldBack() const;
     void ExitUpgrades();
     void ExitHiring();
     void UpdateCameraPriorities();

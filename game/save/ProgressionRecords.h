@@ -75,8 +75,16 @@ struct CarProgressionData {
 
 // One hired worker bot; `Name` is its identity within the island.
 struct BotProgressionData {
+    // The tier of a record kept for a bot that is not hired (yet).
+    static constexpr int32_t kNotHired = -1;
+
     std::string Name; // "N"
     int32_t Tier = 0; // "T"
+
+    // A hired bot works on its island and its card offers the next level; a
+    // record below the first tier (kNotHired) is neither: no bot is created
+    // for it, and its card offers the hire.
+    bool IsHired() const { return Tier >= 0; }
 
     BotProgressionData() = default;
     BotProgressionData(std::string name, int32_t tier) : Name(std::move(name)), Tier(tier) {}

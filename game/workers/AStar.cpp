@@ -64,6 +64,8 @@ void Graph::GetShortestPathAstar(std::string_view startId, std::string_view endI
         node->MinCostToStart.reset();
     }
     AstarSearch(start, end);
+    // A path visits each node at most once: one allocation the first time, none after.
+    path.reserve(_nodes.size() + 1);
     for (Node* n = end; n; n = n->NearestToStart) {
         path.push_back(n);
         if (path.size() > _nodes.size()) break; // predecessor links never loop; guard anyway

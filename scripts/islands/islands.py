@@ -18,7 +18,9 @@ and about 250 a minute fully upgraded; see content/config/game-config.json):
     each worth roughly one to two minutes of digging at that depth;
   - level rewards: a coin bonus early, gems further down, and on island 0 the
     statue (the map and the ship) at layer 20, which a player reaches after
-    about ten minutes; later islands have the map from the start.
+    about ten minutes; later islands have the map from the start. Layer 20
+    also pays a depth reward: its window waits until the pier's camera tour
+    has shown what the statue opened, so the milestone plays as two beats.
 """
 
 # Depth money rewards shared by every island: (layer, coins). multiplyByLevel

@@ -26,14 +26,14 @@ TEST(Content, EveryAssetLoadsAndEveryPrefabAndSceneBuildsCleanly) {
         if (entry.level != engine::ELogLevel::Info) ADD_FAILURE() << entry.message;
 }
 
-// The development scenes' stand-ins stay out of the game library: only
+// The development scenes' own types stay out of the game library: only
 // RegisterDevelopmentTypes (the executables, tests and benchmarks) adds them.
-TEST(Content, TheGameRegistersNoDevelopmentStandIns) {
+TEST(Content, TheGameRegistersNoDevelopmentTypes) {
     engine::ComponentRegistry game;
     game::RegisterGameTypes(game);
     engine::ComponentRegistry development;
     game::RegisterDevelopmentTypes(development);
-    for (const char* type : {"TestIslandBootstrap", "TestIslandCoinCounter", "TestIslandBots", "BuildingsGallery"}) {
+    for (const char* type : {"BuildingsGallery"}) {
         EXPECT_FALSE(game.HasComponent(type)) << type;
         EXPECT_TRUE(development.HasComponent(type)) << type;
     }

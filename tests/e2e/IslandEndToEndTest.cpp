@@ -48,6 +48,7 @@
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/car/DrillCarRespawn.h"
 #include "game/vehicle/input/IInputController.h"
+#include "game/vehicle/stickman/StickmanPlayerCharacter.h"
 #include "game/world/Platform.h"
 #include "game/world/PlatformsController.h"
 #include "game/world/elevator/Elevator.h"
@@ -55,6 +56,7 @@
 #include "game/ui/reward/MoneyRewardWindow.h"
 #include "engine/ui/Button.h"
 #include "game/world/inventory/AInventory.h"
+#include "tests/e2e/ShotWatch.h"
 
 namespace game::e2e_test {
 namespace {
@@ -142,10 +144,14 @@ protected:
         // A press while the loading window still shows lands on the window.
         auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
         auto& ui = boot->GetContainer().Resolve<IUIManager>();
+        // The car waits for its driver: it is not in play before the figure sits.
+        bool activeBeforeSeated = false;
         for (int i = 0; i < int(90 / kFrame) && !machine.StateIs(EGameState::InGame); ++i) {
             LevelController* controller = Level();
             engine::Node* figure = controller ? controller->StickmanPlayer() : nullptr;
             DrillCarCharacter* made = controller ? controller->DrillCar() : nullptr;
+            auto* walker = figure ? figure->GetComponent<StickmanPlayerCharacter>() : nullptr;
+            if (made && walker && !walker->IsSeated() && made->IsActive()) activeBeforeSeated = true;
             if (machine.StateIs(EGameState::StartGame) && figure && made && !ui.IsShow(EWindowType::Loading)) {
                 const engine::Vec3 from = figure->Position(), to = made->GetNode().Position();
                 Steer({to.x - from.x, to.z - from.z});
@@ -156,6 +162,7 @@ protected:
         }
         Release();
         ASSERT_TRUE(machine.StateIs(EGameState::InGame)) << "island 0 did not get into play";
+        EXPECT_FALSE(activeBeforeSeated) << "the car drove before the figure sat in it";
         app->RunFor(3.5f); // the opening shot of the hole: 3.25 s without input
 
         LevelController* controller = Level();
@@ -171,6 +178,8 @@ protected:
         ASSERT_NE(platforms, nullptr);
         ASSERT_NE(respawn, nullptr);
         EXPECT_EQ(respawn->car, car) << "the island's keeper watches the car the controller made";
+        EXPECT_EQ(controller->StickmanPlayer()->Parent(), car->SeatPosition()) << "the figure sits in the car";
+        EXPECT_TRUE(car->IsActive());
     }
     void TearDown() override {
         app.reset();
@@ -308,6 +317,10 @@ TEST_F(IslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     tiers.PowerTier = 6;
     car->UpdateCarProgression(tiers);
     app->Step(5);
+    // The picture follows the car down the pit and up the cutting: the
+    // underground shot takes over and hands back by blending, never cutting.
+    auto& watch = boot->GetWorld().AddSystem(std::make_unique<ShotWatch>(), 1000);
+    watch.car = [this] { return car; };
     // On the island's top, or on the jetty (the way to the pier's map).
     auto onIsland = [&] {
         const engine::Vec3 p = CarPosition();
@@ -318,7 +331,7 @@ TEST_F(IslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     auto aboveTheLayers = [&] { return CarPosition().y > -float(platforms->CurrentLayer() + 1) - 0.3f; };
 
     // Full stick towards the sea, from the path and from the side.
-    const engine::Vec2 seaward[] = {{0, -20}, {-20, -8}};
+    const engine::Vec2 seaward[] = {{0, -20}, {-20, -8}, {20, -8}};
     for (const engine::Vec2& sea : seaward) {
         EXPECT_FALSE(DriveTo(sea.x, sea.y, 0.5f, 2.0f)) << "the car reached the sea at " << sea.x << ", " << sea.y;
         EXPECT_TRUE(onIsland()) << "at " << CarPosition().x << " " << CarPosition().y << " " << CarPosition().z;
@@ -393,6 +406,10 @@ TEST_F(IslandEndToEnd, TheCarStaysOnTheIslandThroughADeepDig) {
     const engine::Vec3 p = CarPosition();
     EXPECT_TRUE(std::abs(p.x) < 3 && std::abs(p.z) < 3.6f) << "the car left the pit: " << p.x << " " << p.z;
     EXPECT_EQ(respawn ? respawn->Respawns() : -1, 0);
+    EXPECT_GT(watch.framesWatched, 1000);
+    EXPECT_EQ(watch.framesOutOfView, 0) << watch.firstOutOfView;
+    EXPECT_LT(watch.longestStep, 2.0f) << watch.longestStepAt;
+    EXPECT_LT(watch.widestTurn, 10.0f) << watch.widestTurnAt;
 }
 
 // Closing the game (window, SIGTERM, SIGINT all end in the boot's destructor)

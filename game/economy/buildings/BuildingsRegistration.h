@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace game {
 
-// The island buildings' component types (factory) and the test island's.
+// The island buildings' component types: the factory and its sign, the buy
+// zones, the garage, office, monument and pier, and the environment manager.
 void RegisterBuildingComponents(engine::ComponentRegistry& registry);
 
 } // namespace game

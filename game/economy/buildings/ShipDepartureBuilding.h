@@ -40,6 +40,8 @@ public:
     void ActivateGuideCamera();
 
     bool IsTriggerActive() const { return isTriggerActive; }
+    // The camera tour is playing, until the controls are given back.
+    bool IsTouring() const { return _tour.IsActive(); }
     int32_t MonumentPrice() const { return monumentPrice; }
     bool IsMonumentComplete() const;
 

@@ -85,7 +85,8 @@ const BotProgressionData* HireWindow::GetCurrentConfigByName(const std::string& 
 }
 
 bool HireWindow::IsWidgetConditionsMet(const BotTierData& data) const {
-    return !data.HaveVisibilityCondition() || GetCurrentConfigByName("Gabe") != nullptr;
+    const BotProgressionData* gabe = GetCurrentConfigByName("Gabe");
+    return !data.HaveVisibilityCondition() || (gabe && gabe->IsHired());
 }
 
 HireButtonWidget* HireWindow::FindWidget(const std::string& botName) const {
@@ -163,7 +164,7 @@ void HireWindow::SetupWidget(const BotTierData& data, HireButtonWidget& widget, 
     int32_t level = 0;
     int32_t price = 0;
     bool hint = false;
-    if (record && record->Tier != -1) {
+    if (record && record->IsHired()) {
         // A stored tier past the table (an older or edited table) reads as its last level.
         level = std::clamp(record->Tier + 1, 0, std::max(0, n - 1));
         price = n > 0 ? data.upgradeData[size_t(level)].Price : 0;
@@ -194,7 +195,8 @@ void HireWindow::PurchaseOrUpgradeBot(const BotTierData& data, int32_t price) {
     const int32_t n = static_cast<int32_t>(data.upgradeData.size());
     const BotProgressionData* record = GetCurrentConfigByName(data.botName);
     int32_t next = 0;
-    if (!record) {
+    // A record kept for a bot not hired has no bot on the island either.
+    if (!record || !record->IsHired()) {
         ILevelController* level = _gameDataModel ? _gameDataModel->CurrentLevelController() : nullptr;
         if (level) level->CreateBot(BotProgressionData(data.botName, 0));
         else engine::Log::Warning("Hire window: no level controller to create '" + data.botName + "'", this);

@@ -7,6 +7,8 @@ namespace game {
 
 bool AInventory::TryToCollect(ResourceDropItem* item) {
     if (!item || Count() >= Capacity) return false;
+    // Room for a full load at the first item: filling up allocates once, not at every doubling.
+    if (Items.capacity() < static_cast<size_t>(Capacity)) Items.reserve(static_cast<size_t>(Capacity));
     Items.push_back(item);
     return true;
 }

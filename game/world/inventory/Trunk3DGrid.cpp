@@ -1,5 +1,7 @@
 #include "game/world/inventory/Trunk3DGrid.h"
 
+#include <algorithm>
+
 #include "engine/content/FieldVisitor.h"
 
 namespace game {
@@ -38,6 +40,8 @@ engine::Vec3 Trunk3DGrid::GetResultVector(float x, float y, float z) const {
 void Trunk3DGrid::UpdateLayout() {
     const engine::Node& node = GetNode();
     _childs.clear();
+    // A trunk holds its slots' worth of children: grown once to that, not step by step.
+    if (_childs.capacity() < node.ChildCount()) _childs.reserve(std::max<size_t>(node.ChildCount(), SlotCount()));
     for (size_t c = 0; c < node.ChildCount(); ++c) _childs.push_back(node.Child(c));
     const int slots = SlotCount();
     const int placed = static_cast<int>(_childs.size()) < slots ? static_cast<int>(_childs.size()) : slots;

@@ -1,8 +1,11 @@
 #pragma once
-// A level controller for tests and the test island until the real one exists:
-// it hands out the island's level data, through which platforms find their
-// configuration, and answers the car questions of the scenery and the
-// elevator for a car it is given. Every other operation does nothing.
+// A test double of the level controller for tests and benchmarks that run a
+// piece of the world on its own (platforms, buildings, bots, windows) without
+// the game scene: it hands out the island's level data, through which
+// platforms find their configuration, and answers the car questions of the
+// scenery and the elevator for a car it is given. Every other operation does
+// nothing. Nothing a player runs uses it: the game's islands are run by
+// LevelController.
 #include "engine/scene/Node.h"
 #include "game/core/ILevelController.h"
 #include "game/core/loading/ILevelData.h"

@@ -72,3 +72,15 @@ TEST(Spline, EditsRebuildTheLengthTable) {
     EXPECT_NEAR(s.Length(), 5.0f, 1e-4f);
     ExpectNear(s.Point(0.2f), {0, 0, 1});
 }
+
+TEST(Spline, AssignedPointsReplaceTheOldOnesInTheSameStorage) {
+    Spline s({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    EXPECT_NEAR(s.Length(), 3.0f, 1e-4f);
+    const Vec3* storage = s.Points().data();
+    const Vec3 shorter[] = {{0, 0, 0}, {0, 4, 0}};
+    s.AssignPoints(shorter);
+    EXPECT_EQ(s.Points().data(), storage);
+    ASSERT_EQ(s.Points().size(), 2u);
+    EXPECT_NEAR(s.Length(), 4.0f, 1e-4f);
+    ExpectNear(s.Point(0.5f), {0, 2, 0});
+}

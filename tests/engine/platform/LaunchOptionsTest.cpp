@@ -15,11 +15,11 @@ std::optional<LaunchOptions> Parse(std::vector<const char*> args, std::string& e
 
 TEST(LaunchOptions, ReadsEveryOption) {
     std::string error;
-    auto o = Parse({"--scene", "test-island", "--data-dir", "/tmp/d", "--screenshot", "a.png", "--frames", "12", "--seed", "42",
+    auto o = Parse({"--scene", "figures", "--data-dir", "/tmp/d", "--screenshot", "a.png", "--frames", "12", "--seed", "42",
                     "--bare"},
                    error);
     ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->scene, "test-island");
+    EXPECT_EQ(o->scene, "figures");
     EXPECT_EQ(o->dataDir, "/tmp/d");
     EXPECT_EQ(o->screenshot, "a.png");
     EXPECT_EQ(o->frames, 12);

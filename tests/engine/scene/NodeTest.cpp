@@ -126,3 +126,64 @@ TEST(Node, TransformVersionSeesEveryMoveSinceItWasLastRead) {
     mid->SetParent(other, false);
     EXPECT_NE(leaf->TransformVersion(), beforeReparent);
 }
+
+namespace {
+// Component classes shaped like the game's: an interface beside Component, a
+// base with two concrete kinds, and one class carrying two interfaces, so a
+// lookup has to cross-cast at an offset.
+struct ICollects {
+    virtual ~ICollects() = default;
+    virtual int Collects() const = 0;
+};
+struct IGlows {
+    virtual ~IGlows() = default;
+    virtual int Glow() const = 0;
+};
+struct Vehicle : Component {
+    int wheels = 0;
+};
+struct Car final : Vehicle, ICollects {
+    int Collects() const override { return 7; }
+};
+struct Truck final : Vehicle {};
+struct Lamp final : Component, IGlows, ICollects {
+    int Glow() const override { return 3; }
+    int Collects() const override { return 9; }
+};
+} // namespace
+
+TEST(Node, ComponentLookupsFindWhatDynamicCastFindsEveryTime) {
+    World world;
+    Scene& scene = world.Scenes().CreateScene("s");
+    Node* root = scene.CreateRoot("root");
+    Node* a = root->CreateChild("a");
+    Node* b = a->CreateChild("b");
+    Car* car = a->AddComponent<Car>();
+    Truck* truck = b->AddComponent<Truck>();
+    Lamp* lamp = b->AddComponent<Lamp>();
+    // Twice: the second round answers from what the first one learnt.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const Node* n : {root, a, b})
+            for (const auto& c : n->Components()) {
+                EXPECT_EQ(ComponentCast<Vehicle>(c.get()), dynamic_cast<Vehicle*>(c.get()));
+                EXPECT_EQ(ComponentCast<ICollects>(c.get()), dynamic_cast<ICollects*>(c.get()));
+                EXPECT_EQ(ComponentCast<IGlows>(c.get()), dynamic_cast<IGlows*>(c.get()));
+                EXPECT_EQ(ComponentCast<Truck>(c.get()), dynamic_cast<Truck*>(c.get()));
+            }
+        EXPECT_EQ(b->GetComponent<Vehicle>(), truck);
+        EXPECT_EQ(b->GetComponent<ICollects>(), static_cast<ICollects*>(lamp));
+        EXPECT_EQ(b->GetComponent<IGlows>()->Glow(), 3);
+        EXPECT_EQ(b->GetComponent<ICollects>()->Collects(), 9);
+        EXPECT_EQ(b->GetComponent<Car>(), nullptr);
+        EXPECT_EQ(b->GetComponentInParent<Car>(), car);
+        EXPECT_EQ(a->GetComponentInParent<ICollects>()->Collects(), 7);
+        EXPECT_EQ(root->GetComponentInParent<Vehicle>(), nullptr);
+        EXPECT_EQ(root->GetComponentInChildren<IGlows>(), static_cast<IGlows*>(lamp));
+        EXPECT_EQ(ComponentCast<Vehicle>(nullptr), nullptr);
+    }
+    // A component on its way out is no longer found.
+    truck->Destroy();
+    EXPECT_EQ(b->GetComponent<Vehicle>(), nullptr);
+    EXPECT_EQ(b->GetComponentInParent<Vehicle>(), static_cast<Vehicle*>(car));
+}

@@ -1,4 +1,4 @@
-// The shipped factory prefab and test island, read through the catalogue as
+// The shipped factory prefab, read through the catalogue as
 // the game reads them: every reference the factory needs is in place.
 #include <gtest/gtest.h>
 
@@ -59,13 +59,6 @@ TEST_F(FactoryContentTest, FactoryPrefabBuildsWithHopperTriggerAndPriceSign) {
     ASSERT_NE(sign, nullptr);
     EXPECT_NE(sign->anchor, nullptr);
     EXPECT_NE(sign->label, nullptr);
-}
-
-TEST_F(FactoryContentTest, TestIslandSceneReadsWithoutComplaint) {
-    engine::LogCapture log;
-    std::string error;
-    EXPECT_NE(catalogue->TryGet<engine::SceneAsset>("test-island", &error), nullptr) << error;
-    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 0) << (log.Messages().empty() ? "" : log.Messages().front());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The factory's price sign over the hopper and the test island's coin counter.
+// The factory's price sign over the hopper.
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
@@ -6,7 +6,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/buildings/BuildingLabelAnchor.h"
-#include "game/economy/buildings/testing/TestIslandCoinCounter.h"
 #include "tests/game/economy/FactoryFixture.h"
 
 namespace game::factory_test {
@@ -57,25 +56,6 @@ TEST_F(FactorySignTest, LabelSitsOverTheAnchorPointAndHidesBehindTheCamera) {
     point->SetPosition({0, 0, 0});
     Frame();
     EXPECT_TRUE(label.GetNode().ActiveSelf());
-}
-
-TEST_F(FactoryFixture, CoinCounterShowsTheWalletAndFollowsEveryCoinChange) {
-    userSaveDecorator->AddCurrency(ECurrencyType::Coin, 7, false);
-    engine::Node* node = island->CreateChild("Hud");
-    node->SetActive(false);
-    auto* text = node->CreateChild("Amount")->AddComponent<engine::Text>();
-    node->AddComponent<TestIslandCoinCounter>()->label = text;
-    node->SetActive(true);
-    EXPECT_EQ(text->text, "7");
-
-    userSaveDecorator->AddCurrency(ECurrencyType::Coin, 5, false);
-    EXPECT_EQ(text->text, "12");
-    userSaveDecorator->AddCurrency(ECurrencyType::Gem, 3, false);
-    EXPECT_EQ(text->text, "12") << "gems are not coins";
-
-    node->SetActive(false);
-    userSaveDecorator->AddCurrency(ECurrencyType::Coin, 1, false);
-    EXPECT_EQ(text->text, "12") << "a hidden counter has let go of the signal";
 }
 
 } // namespace

@@ -12,12 +12,14 @@
 #include "game/common/WindowSignals.h"
 #include "game/economy/buildings/BuyZone.h"
 #include "game/economy/buildings/EnvironmentManager.h"
+#include "game/economy/buildings/ShipDepartureBuilding.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/world/WorldSignals.h"
 #include "game/level/windows/MapWindowData.h"
 #include "game/level/windows/MoneyRewardWindowData.h"
 #include "game/services/PublisherSdk.h"
 #include "game/vehicle/input/JoystickInputController.h"
+#include "game/workers/BotCharacter.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace game::level_test {
@@ -124,6 +126,34 @@ TEST_F(LevelControllerTest, SavedBotsAppearOneASecondAtTheBotSpawnPoint) {
     ASSERT_EQ(appeared.size(), 3u);
     EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame);
     EXPECT_NEAR(appeared[2], 2.0, 2 * kFrame);
+}
+
+// A record kept for a bot not hired (tier -1) is what the office still offers
+// for hire: no bot comes for it, and it takes no turn in the one-a-second line.
+TEST_F(LevelControllerTest, ARecordOfABotNotHiredBringsNoBot) {
+    BootWithSave([](IProgressionSaveModel& p) {
+        p.UpdateLevelBotData(0, BotProgressionData("Gabe", 0));
+        p.UpdateLevelBotData(0, BotProgressionData("Rex", BotProgressionData::kNotHired));
+        p.UpdateLevelBotData(0, BotProgressionData("Dottie", 2));
+    });
+    ASSERT_TRUE(RunUntilState(EGameState::InGame));
+    const int before = FiguresUnderRoot() - 1; // the first bot comes at once
+    const double start = Now();
+    std::vector<double> appeared{0.0};
+    int seen = FiguresUnderRoot();
+    while (Now() - start < 4.0) {
+        Step();
+        if (FiguresUnderRoot() != seen) {
+            seen = FiguresUnderRoot();
+            appeared.push_back(Now() - start);
+        }
+    }
+    EXPECT_EQ(seen - before, 2);
+    ASSERT_EQ(appeared.size(), 2u);
+    EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame) << "Dottie follows Gabe a second later";
+    std::vector<std::string> names;
+    for (BotCharacter* bot : Data()->levelRoot->GetComponentsInChildren<BotCharacter>()) names.push_back(bot->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Gabe", "Dottie"}));
 }
 
 TEST_F(LevelControllerTest, FreshSaveStoresZeroMinutesAndSendsTheMinuteEventOnTheFirstFrame) {
@@ -243,6 +273,32 @@ TEST_F(LevelControllerTest, ARewardEarnedWhileAnotherIsOpenWaitsItsTurnAndIsPaid
     EXPECT_EQ(second->Title, "DEPTH 8");
     second->OnClaimNormal();
     EXPECT_EQ(Coins(), coins + 10 + 20);
+}
+
+// The statue on island 0 and a depth reward on one layer: the pier's camera
+// tour (the pier, then the unfinished monument, 6.5 s with the controls off)
+// plays first with nothing over it; the depth reward's window opens as the
+// controls come back.
+TEST_F(LevelControllerTest, TheStatuesTourPlaysBeforeTheWindowOfADepthRewardOnTheSameLayer) {
+    BootIntoPlay();
+    Advance(3.5f); // the opening shot of the hole
+    ASSERT_TRUE(InputActive());
+    ShipDepartureBuilding* pier = Data()->shipDepartureBuilding;
+    ASSERT_NE(pier, nullptr);
+    Data()->rewardDatas = {{ELevelProgressionReward::UnlockStatue, 0, 7}};
+    Data()->heightRewardsData = {{7, {ECurrencyType::Coin, 10, true, 3}}};
+
+    Resolve<engine::SignalBus>().TryFire(PlatformLayerChangedSignal(7));
+    Step();
+    EXPECT_TRUE(pier->isMapEnabled);
+    EXPECT_TRUE(pier->IsTouring());
+    EXPECT_EQ(pier->guideCameraMap->Priority(), kMax);
+    const double start = Now();
+    ASSERT_TRUE(RunUntil([&] { return ui.Count(EWindowType::MoneyRewardWindow) > 0; }, 8.0f));
+    EXPECT_NEAR(Now() - start, 2 * ShipDepartureBuilding::kShot + ShipDepartureBuilding::kInputReturnDelay, 0.05);
+    EXPECT_TRUE(InputActive());
+    EXPECT_FALSE(pier->IsTouring());
+    EXPECT_EQ(ui.Last<MoneyRewardWindowData>(EWindowType::MoneyRewardWindow)->Title, "DEPTH 7");
 }
 
 TEST_F(LevelControllerTest, TheBuildingsShowTheirSavedStatesWhileTheShipSailsIn) {

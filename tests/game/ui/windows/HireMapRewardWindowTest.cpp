@@ -78,6 +78,35 @@ TEST_F(HireWindowTest, TheFirstHelperIsFreeOnTheFirstIslandAndHiringCreatesHimAt
     EXPECT_FALSE(gabe->_actionButton->interactable);
 }
 
+// A record kept for a bot not hired (tier -1) reads as not hired everywhere:
+// the card offers the hire (free for the first helper on the first island),
+// Gabe's record opens no further cards, and hiring creates the bot (the level
+// start made none for the record) and stores the first tier in its place.
+TEST_F(HireWindowTest, ARecordOfABotNotHiredOffersTheHireAndHiringCreatesTheBot) {
+    IslandSave island;
+    island.bots = {{"Gabe", BotProgressionData::kNotHired}};
+    Boot(ProgressionJson(0, 0, {island}), UserJson(0, 0));
+    HireWindow* office = OpenOffice();
+    ASSERT_NE(office, nullptr);
+    HireButtonWidget* gabe = office->FindWidget("Gabe");
+    ASSERT_NE(gabe, nullptr);
+    EXPECT_TRUE(Shown(gabe->_buyState));
+    EXPECT_FALSE(Shown(gabe->_upgradeState));
+    EXPECT_EQ(gabe->RequiredMoney, 0);
+    EXPECT_TRUE(gabe->_finger->ActiveSelf());
+    EXPECT_EQ(office->FindWidget("Rex"), nullptr) << "Rex is offered once Gabe works here";
+
+    gabe->_actionButton->Click();
+    ASSERT_EQ(level.created.size(), 1u);
+    EXPECT_EQ(level.created[0], BotProgressionData("Gabe", 0));
+    EXPECT_EQ(office->GetCurrentConfigByName("Gabe")->Tier, 0);
+    EXPECT_NE(SavedProgression().find(R"("BotsProgressionData":[{"N":"Gabe","T":0}])"), std::string::npos)
+        << SavedProgression();
+    EXPECT_EQ(AnalyticsIds().back(), "island_0_bot_Gabe");
+    EXPECT_TRUE(Shown(gabe->_upgradeState));
+    EXPECT_NE(office->FindWidget("Rex"), nullptr);
+}
+
 TEST_F(HireWindowTest, CardsFollowTheStoredTiersToTheMaximumAndNeverReadPastTheTable) {
     // Gabe one level short of the top; Dottie stored past the end of her table.
     IslandSave island;

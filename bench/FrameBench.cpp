@@ -1,0 +1,122 @@
+// A steady frame of the game as the headless runner plays it: island 0 booted
+// from the development save with ten hired bots (scripts/dev-saves/ten-bots),
+// the scripted player walks the figure into the car and lets go, the island
+// is warmed for 20 simulated seconds (every bot out of the office, the pools
+// at their size), then a fixed run of frames is measured: time per frame and
+// heap allocations per frame. The same frames every run (fixed seed, fixed
+// frame time, fixed iteration count), no network, no sleeping; the copied
+// save folder is removed afterwards.
+//
+// Instruction counts of the measured frames alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*'
+//            build/bench/bench/bench_framebench
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/IslandCycleScript.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/platform/HeadlessApplication.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/DevelopmentTypes.h"
+#include "game/core/GameBoot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmFrames = 20 * 60;
+constexpr int kMeasuredFrames = 30 * 60;
+
+// A private copy of the development save, removed when the run ends.
+struct SaveCopy {
+    fs::path dir;
+    SaveCopy() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        dir = fs::temp_directory_path() / ("drill-frame-bench-" + std::to_string(stamp));
+        fs::create_directories(dir);
+        fs::copy(DRILL_TEN_BOTS_SAVE, dir, fs::copy_options::recursive);
+    }
+    ~SaveCopy() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+struct Measured {
+    long frames = 0;
+    long allocatingFrames = 0; // frames with at least one heap allocation
+    long mostInOneFrame = 0;
+};
+
+// Kept out of line so callgrind can count these frames alone (see the top).
+[[gnu::noinline]] Measured MeasuredFrames(benchmark::State& state, engine::HeadlessApplication& app) {
+    Measured m;
+    for (auto _ : state) {
+        const long before = bench::Allocations();
+        app.Step();
+        const long made = bench::Allocations() - before;
+        ++m.frames;
+        if (made > 0) ++m.allocatingFrames;
+        if (made > m.mostInOneFrame) m.mostInOneFrame = made;
+    }
+    return m;
+}
+
+void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
+    SaveCopy save;
+    game::GameBootOptions options;
+    options.contentDir = DRILL_CONTENT_DIR;
+    options.dataDir = save.dir;
+    options.seed = 24301;
+    options.headless = true;
+    options.registerTypes = game::RegisterDevelopmentTypes;
+    // The systems the headless runner adds: cameras, the UI the scripted
+    // finger reaches the joystick through, a renderer that draws nothing.
+    options.beforeInstall = [](engine::World& world, engine::Container&) {
+        world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
+        engine::UiSystem::Install(world);
+        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
+    };
+    game::GameBoot boot(std::move(options));
+    std::string error;
+    if (!boot.Start(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::HeadlessApplication app(boot.GetWorld(), kFrame);
+    game::IslandCycleScript script(boot, app);
+    // The figure walks to the car; a minute is plenty.
+    for (int i = 0; i < 60 * 60 && !script.Finished() &&
+                    script.Phase() <= game::IslandCycleScript::EPhase::WalkToCar;
+         ++i)
+        script.Step();
+    if (script.Phase() <= game::IslandCycleScript::EPhase::WalkToCar || script.Phase() ==
+                                                                          game::IslandCycleScript::EPhase::Failed) {
+        state.SkipWithError("the figure did not get into the car");
+        return;
+    }
+    app.Step(kWarmFrames);
+    const long before = bench::Allocations();
+    const Measured m = MeasuredFrames(state, app);
+    const long allocations = bench::Allocations() - before;
+    // Digging is full of one-off events (a layer built, an item picked up,
+    // a save written): the mean, and how many frames allocate at all.
+    state.counters["allocs_per_frame"] = m.frames ? double(allocations) / double(m.frames) : 0.0;
+    state.counters["allocs"] = double(allocations);
+    state.counters["allocating_frames"] = double(m.allocatingFrames);
+    state.counters["most_in_a_frame"] = double(m.mostInOneFrame);
+}
+
+} // namespace
+
+BENCHMARK(BM_IslandZeroTenBotsFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
