@@ -33,6 +33,7 @@ void RenderFrame::Clear() {
 namespace {
 
 constexpr float kQuantum = 64.0f; // box centres are matched on a 1/64 unit grid
+constexpr float kOpaqueAlpha = 0.999f; // a see-through material at this alpha or above covers like an opaque one
 
 struct Frustum {
     Vec4 planes[6];
@@ -316,9 +317,15 @@ void RenderSystem::Collect(Camera* camera) {
             const Color base = r.ResolvedColor(MaterialProperty::BaseColor, s);
             const Color emission = r.ResolvedColor(MaterialProperty::Emission, s);
             // A fading renderer draws see-through whatever its material says.
-            const bool seeThrough = m->transparent || r.IsFaded();
+            const bool seeThroughMaterial = m->transparent || r.IsFaded();
             float alpha = 1.0f;
-            if (seeThrough) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
+            if (seeThroughMaterial) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
+            // At full alpha (a fade material at rest) it covers what lies behind
+            // as an opaque one does: drawn with the opaque ones it writes depth and
+            // blends nothing, and the pixels it hides are never shaded. It still
+            // casts no shadow and shows no bevel, as when blended.
+            const bool seeThrough = seeThroughMaterial && alpha < kOpaqueAlpha;
+            const bool casts = inShadow && !seeThroughMaterial;
             float fillHeight = 1e9f;
             if (m->shader == EShader::Fill)
                 fillHeight = math::Lerp(mesh.boundsMin.y, mesh.boundsMax.y,
@@ -327,7 +334,7 @@ void RenderSystem::Collect(Camera* camera) {
             inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
             const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
             inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)),
-                           float(int(VariantFor(*m, bevelled && !seeThrough)))};
+                           float(int(VariantFor(*m, bevelled && !seeThroughMaterial)))};
 
             if (seeThrough) {
                 if (!inView || alpha <= 0.002f) continue;
@@ -358,7 +365,7 @@ void RenderSystem::Collect(Camera* camera) {
                         _frame.faces.push_back(inst);
                         ++_stats.facesDrawn;
                     }
-                    if (inShadow && !(towardsLight & (1u << f))) {
+                    if (casts && !(towardsLight & (1u << f))) {
                         _frame.shadowFaces.push_back(inst);
                         if (inView) InShade(_frame.faces.back());
                     }
@@ -369,7 +376,7 @@ void RenderSystem::Collect(Camera* camera) {
                     _sortScratch.push_back({r._meshId, inst});
                     ++_stats.meshInstances;
                 }
-                if (inShadow) shadowMeshes.push_back({r._meshId, inst});
+                if (casts) shadowMeshes.push_back({r._meshId, inst});
             }
         }
     }

@@ -162,3 +162,33 @@ TEST_F(RenderFixture, BlocksOnASlightlyWiderGridStillHideTheirSharedFaces) {
         EXPECT_EQ(r.Stats().facesHidden, c.hidden) << "size " << c.size;
     }
 }
+
+// A see-through material at full alpha (a fade material at rest) draws with the
+// opaque geometry, writing depth; it still casts no shadow and shows no bevel,
+// and once its alpha drops it blends again.
+TEST_F(RenderFixture, FadeMaterialAtFullAlphaDrawsWithTheOpaqueOnesAndCastsNothing) {
+    Material fadeable;
+    fadeable.transparent = true;
+    fadeable.alpha = 1.0f;
+    fadeable.bevel = 0.15f;
+    MeshRenderer* box = Block({0, 0, 0}, &fadeable);
+    MeshRenderer* ball = Block({3, 0, 0}, &fadeable, EMeshShape::Sphere);
+    Block({-3, 0, 0}, &stone, EMeshShape::Sphere); // an opaque caster beside them
+    world.Frame(1.0f / 60);
+    const RenderFrame& f = rs->LastFrame();
+    EXPECT_TRUE(f.transparent.empty());
+    EXPECT_EQ(f.faces.size(), 6u);
+    EXPECT_EQ(f.meshes.size(), 2u);
+    for (const GpuInstance& face : f.faces) EXPECT_EQ(int(face.params.w), int(ESceneVariant::Lit));
+    EXPECT_TRUE(f.shadowFaces.empty());
+    EXPECT_EQ(f.shadowMeshes.size(), 1u) << "only the opaque sphere casts";
+
+    MaterialPropertyBlock half;
+    half.SetFloat("_Alpha", 0.6f);
+    box->SetPropertyBlock(half);
+    ball->SetAnimatedAlpha(0.5f);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->LastFrame().transparent.size(), 2u);
+    EXPECT_TRUE(rs->LastFrame().faces.empty());
+    EXPECT_EQ(rs->LastFrame().meshes.size(), 1u);
+}
