@@ -192,3 +192,42 @@ TEST_F(RenderFixture, FadeMaterialAtFullAlphaDrawsWithTheOpaqueOnesAndCastsNothi
     EXPECT_TRUE(rs->LastFrame().faces.empty());
     EXPECT_EQ(rs->LastFrame().meshes.size(), 1u);
 }
+
+// The shadow map covers the view to the shadow distance and nothing behind the
+// camera; its texels lie on a grid fixed in the sun's frame, so a point of the
+// world keeps its place inside its texel when the camera moves (no crawling edges).
+TEST_F(RenderFixture, ShadowMapCoversTheViewOnAGridThatStaysPut) {
+    Block({0, 0, 0}, &stone);
+    Node* cam = scene->Find("Camera");
+    const float reach = rs->Settings().shadowDistance;
+    const int mapSize = rs->Settings().shadowMapSize;
+    auto texelOf = [&](Vec3 p) {
+        const RenderLighting& L = rs->LastFrame().lighting;
+        const Vec4 q = L.shadowViewProjection * Vec4(p, 1.0f);
+        return (Vec2(q) * 0.5f + 0.5f) * float(L.shadowMapSize);
+    };
+    auto inRegion = [&](Vec3 p) {
+        const Vec2 t = texelOf(p);
+        const IVec2 region = rs->LastFrame().lighting.shadowRegion;
+        return t.x >= 1 && t.y >= 1 && t.x <= float(region.x - 1) && t.y <= float(region.y - 1);
+    };
+    world.Frame(1.0f / 60);
+    const IVec2 region = rs->LastFrame().lighting.shadowRegion;
+    EXPECT_LE(region.x, mapSize);
+    EXPECT_LE(region.y, mapSize);
+    EXPECT_LT(region.x * region.y, mapSize * mapSize) << "only the part the view needs is drawn";
+    const Vec3 fwd = cam->Forward();
+    EXPECT_TRUE(inRegion(cam->Position() + fwd * 5.0f));
+    EXPECT_TRUE(inRegion(cam->Position() + fwd * (reach - 1.0f)));
+    EXPECT_TRUE(inRegion({0, 0, 0}));
+    EXPECT_FALSE(inRegion(cam->Position() - fwd * 20.0f)) << "behind the camera nothing is shaded";
+
+    const Vec3 probe{1.3f, 0.2f, 2.7f};
+    const Vec2 before = texelOf(probe);
+    cam->SetPosition(cam->Position() + Vec3{0.37f, 0.0f, 0.81f});
+    world.Frame(1.0f / 60);
+    const Vec2 after = texelOf(probe);
+    const Vec2 shift = after - before;
+    EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f);
+    EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f);
+}
