@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessApplication.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
@@ -32,6 +33,8 @@
 #include "game/core/GameBoot.h"
 #include "game/economy/buildings/BuildingSignals.h"
 #include "game/services/ObjectPool.h"
+#include "game/world/CurrentLevel.h"
+#include "game/world/PlatformsController.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 
@@ -210,18 +213,32 @@ double ResidentMegabytes() {
     return -1;
 }
 
-// "report at 3600 s (1.00 h): rss 17.5 MB, pool 40 free 12 used, errors 0, warnings 0": one
-// line of a long run, with the error lines logged since the last report after it.
+// "report at 3600 s (1.00 h): rss 17.5 MB, pool 40 free 12 used, errors 0, warnings 0; bodies
+// 90 (12 awake), trigger contacts 40, items lying 30 (24 coins)": one line of a long run, with
+// the error lines logged since the last report after it.
 void Report(double simulatedSeconds, game::GameBoot& game, engine::LogCapture& log) {
     size_t freeCount = 0, usedCount = 0;
     if (auto* pool = game.GetContainer().TryResolve<game::ObjectPool>()) {
         freeCount = pool->TotalFreeCount();
         usedCount = pool->TotalUsedCount();
     }
+    size_t bodies = 0, awake = 0, pairs = 0;
+    if (auto* physics = game.GetWorld().FindSystem<engine::PhysicsWorld>()) {
+        bodies = physics->BodyCount();
+        awake = physics->AwakeBodyCount();
+        pairs = physics->TriggerContactCount();
+    }
+    size_t lying = 0, coins = 0;
+    if (const game::PlatformsController* island =
+            game::CurrentLevelPlatforms(game.GetContainer().TryResolve<game::GameDataModel>())) {
+        lying = island->Lying().Count();
+        coins = island->Lying().CurrencyCount(game::ECurrencyType::Coin);
+    }
     const int errors = log.Count(engine::ELogLevel::Error);
-    std::printf("report at %.0f s (%.2f h): rss %.1f MB, pool %zu free %zu used, errors %d, warnings %d\n",
+    std::printf("report at %.0f s (%.2f h): rss %.1f MB, pool %zu free %zu used, errors %d, warnings %d; "
+                "bodies %zu (%zu awake), trigger contacts %zu, items lying %zu (%zu coins)\n",
                 simulatedSeconds, simulatedSeconds / 3600.0, ResidentMegabytes(), freeCount, usedCount, errors,
-                log.Count(engine::ELogLevel::Warning));
+                log.Count(engine::ELogLevel::Warning), bodies, awake, pairs, lying, coins);
     for (const auto& e : log.Entries())
         if (e.level == engine::ELogLevel::Error) std::printf("  error: %s\n", e.message.c_str());
     std::fflush(stdout);

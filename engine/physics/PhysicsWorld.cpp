@@ -58,6 +58,12 @@ void PhysicsWorld::SyncTransforms() { _backend->SyncAll(); }
 size_t PhysicsWorld::ColliderCount() const { return _backend->colliders.Count(); }
 size_t PhysicsWorld::BodyCount() const { return _backend->bodies.size(); }
 size_t PhysicsWorld::TriggerContactCount() const { return _backend->pairs.size(); }
+size_t PhysicsWorld::AwakeBodyCount() const {
+    size_t n = 0;
+    for (const auto& b : _backend->bodies)
+        if (b->inWorld && b->body->isActive()) ++n;
+    return n;
+}
 
 void PhysicsWorld::AddCollider(Collider& c) { _backend->AddCollider(c); }
 void PhysicsWorld::RemoveCollider(Collider& c, bool deliverExits) { _backend->RemoveCollider(c, deliverExits); }

@@ -71,6 +71,8 @@ public:
     size_t ColliderCount() const;
     size_t BodyCount() const;
     size_t TriggerContactCount() const;
+    // Bodies Bullet simulates this step (kinematic ones included), not asleep.
+    size_t AwakeBodyCount() const;
 
 private:
     friend class Collider;

@@ -6,11 +6,15 @@ namespace game {
 
 // The level data and the platforms controller name the same configuration asset;
 // the controller's is the one SetData replaces.
-const LevelPlatformsConfig* CurrentLevelPlatformsConfig(const GameDataModel* gameModel) {
+PlatformsController* CurrentLevelPlatforms(const GameDataModel* gameModel) {
     if (!gameModel) return nullptr;
     ILevelController* level = gameModel->CurrentLevelController();
     ILevelData* data = level ? level->LevelData() : nullptr;
-    PlatformsController* controller = data ? data->GetPlatformsController() : nullptr;
+    return data ? data->GetPlatformsController() : nullptr;
+}
+
+const LevelPlatformsConfig* CurrentLevelPlatformsConfig(const GameDataModel* gameModel) {
+    PlatformsController* controller = CurrentLevelPlatforms(gameModel);
     return controller ? controller->GetLevelPlatformsConfig() : nullptr;
 }
 

@@ -9,6 +9,10 @@
 namespace game {
 
 class LevelPlatformsConfig;
+class PlatformsController;
+
+// The current island's platforms controller; null when no island is loaded.
+PlatformsController* CurrentLevelPlatforms(const GameDataModel* gameModel);
 
 // The current island's platform configuration; null when no island is loaded.
 const LevelPlatformsConfig* CurrentLevelPlatformsConfig(const GameDataModel* gameModel);

@@ -41,6 +41,7 @@ void PlatformsController::DescribeFields(engine::FieldVisitor& f) {
     f("platformBounds", platformBounds);
     f("levelPlatformsConfig", levelPlatformsConfig);
     f("groundBelow", groundBelow);
+    f("lyingCurrencyCap", _lying.currencyCap);
 }
 
 // The template is only data until copied: a detached copy (no hooks run) tells

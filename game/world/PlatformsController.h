@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "game/world/PlatformLayout.h"
 #include "game/world/WorldSignals.h"
+#include "game/world/drop/LyingItems.h"
 
 namespace engine {
 class Prefab;
@@ -70,6 +71,9 @@ public:
     // World height of the underside of the deepest generated layer; false
     // before the first generation.
     bool DeepestLayerBottom(float& y) const;
+    // The items lying awake in this island's pit, and their bound.
+    LyingItems& Lying() { return _lying; }
+    const LyingItems& Lying() const { return _lying; }
 
     // For owners built without a container (tests, tools, benchmarks).
     void SetServices(engine::SignalBus* signalBus, ObjectPool* pool, const PlatformsDropConfig* dropConfig);
@@ -108,6 +112,7 @@ private:
     std::vector<std::unique_ptr<PlatformsLayer>> _layerStore;
     std::vector<PlatformsLayer*> _freeLayers;
     std::vector<bool> _warnedBounds;
+    LyingItems _lying;
     std::vector<Platform*> _noPlatforms;
 };
 

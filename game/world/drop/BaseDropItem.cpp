@@ -1,11 +1,16 @@
 #include "game/world/drop/BaseDropItem.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
+#include "engine/di/Resolver.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "game/world/CurrentLevel.h"
+#include "game/world/PlatformsController.h"
 #include "game/world/WorldTweens.h"
 
 namespace game {
@@ -14,6 +19,8 @@ namespace {
 constexpr engine::LayerMask kFloorLayerMask = engine::LayerBit(8); // the hop lands on physics layer 8 only
 constexpr float kFloorProbeLength = 10.0f;
 constexpr float kLandingScatter = 0.75f;
+constexpr float kLandingStep = 0.05f; // a scattered landing this far off the floor's height is not on that floor
+constexpr float kBodyReach = 0.25f;   // the items' bodies: spheres of radius 0.2, with room to spare
 } // namespace
 
 const int BaseDropItem::EnabledKey = engine::Animator::StringToHash("Enabled");
@@ -24,7 +31,13 @@ void BaseDropItem::SetIsSleeping(bool value) {
     if (sleepStateVisualObject) sleepStateVisualObject->GetNode().SetActive(value);
 }
 
+void BaseDropItem::Inject(engine::Resolver& r) {
+    PooledComponent::Inject(r);
+    _gameModel = r.TryResolve<GameDataModel>();
+}
+
 void BaseDropItem::Init() {
+    StopLying();
     SetIsSleeping(true);
     KillAllTweens();
     _isInCar = false;
@@ -55,6 +68,32 @@ void BaseDropItem::KillAllTweens() {
 
 void BaseDropItem::OnDisable() { KillAllTweens(); }
 
+void BaseDropItem::OnDestroy() {
+    StopLying();
+    PooledComponent::OnDestroy();
+}
+
+void BaseDropItem::Dispose() {
+    StopLying();
+    PooledComponent::Dispose();
+}
+
+bool BaseDropItem::IsLying() const { return _lyingOn.Get() != nullptr; }
+
+void BaseDropItem::StartLying() {
+    if (IsLying()) return;
+    PlatformsController* island = CurrentLevelPlatforms(_gameModel);
+    if (!island) return;
+    _lyingOn = engine::HandleOf(*island);
+    island->Lying().Add(*this); // may hand an older item's worth to this one
+}
+
+void BaseDropItem::StopLying() {
+    PlatformsController* island = _lyingOn.Get();
+    _lyingOn = {};
+    if (island) island->Lying().Remove(*this);
+}
+
 void BaseDropItem::ProcessTriggerInventoryCollector(IInventoryCollector&) {}
 
 void BaseDropItem::FlyPath(engine::Node* space, const engine::Vec3& target, float lift, float duration,
@@ -63,6 +102,25 @@ void BaseDropItem::FlyPath(engine::Node* space, const engine::Vec3& target, floa
     const engine::Vec3 start = space ? node.LocalPosition() : node.Position();
     const engine::Vec3 mid{(target.x + start.x) * 0.5f, start.y + lift, (target.z + start.z) * 0.5f};
     world_tweens::Path(GetWorld(), node, mid, target, duration, space != nullptr, std::move(onArrive));
+}
+
+// Scattered over the floor's edge or into the pit's side, an item would slide
+// off or be pushed out through the wall, and fall out of the island for good:
+// a landing counts only on that same floor with room for the item's body.
+bool BaseDropItem::LandsClear(engine::PhysicsWorld& physics, const engine::Vec3& landing, float floorY) {
+    // The floor under the body's middle and under each side of it: an item
+    // resting half over an edge slides off.
+    const engine::Vec2 feet[] = {{0, 0}, {kBodyReach, 0}, {-kBodyReach, 0}, {0, kBodyReach}, {0, -kBodyReach}};
+    for (const engine::Vec2& d : feet) {
+        const std::optional<engine::RaycastHit> under = physics.Raycast(
+            {landing.x + d.x, floorY + 1.0f, landing.z + d.y}, {0, -1, 0}, kFloorProbeLength, kFloorLayerMask, false);
+        if (!under || std::abs(under->point.y - floorY) > kLandingStep) return false;
+    }
+    const engine::Vec3 body{landing.x, floorY + kBodyReach + kLandingStep, landing.z};
+    physics.OverlapBox(body, engine::Vec3{kBodyReach}, engine::Quat{1, 0, 0, 0}, kFloorLayerMask, _probeHits);
+    for (const engine::Collider* c : _probeHits)
+        if (!c->IsTrigger()) return false;
+    return true;
 }
 
 void BaseDropItem::DropOnGround() {
@@ -76,11 +134,23 @@ void BaseDropItem::DropOnGround() {
     const engine::Vec3 origin = GetNode().Position() + engine::Vec3{0, 1, 0};
     const std::optional<engine::RaycastHit> floor =
         physics ? physics->Raycast(origin, {0, -1, 0}, kFloorProbeLength, kFloorLayerMask, false) : std::nullopt;
-    if (!floor) return; // no floor: stays where it is, awake and collectable
+    if (!floor) { // no floor: stays where it is, awake and collectable
+        StartLying();
+        return;
+    }
     const engine::RaycastHit& hit = *floor;
 
     const engine::Vec2 u = world.GetRandom().InsideUnitCircle();
-    const engine::Vec3 landing{hit.point.x + kLandingScatter * u.x, hit.point.y, hit.point.z + kLandingScatter * u.y};
+    engine::Vec3 landing{hit.point.x + kLandingScatter * u.x, hit.point.y, hit.point.z + kLandingScatter * u.y};
+    // Not clear there: the spot straight below, or else the middle of the floor
+    // block below (an item sleeps anywhere in its platform, up to the pit's side).
+    if (!LandsClear(*physics, landing, hit.point.y)) {
+        landing = hit.point;
+        if (hit.collider && !LandsClear(*physics, landing, hit.point.y)) {
+            const engine::Vec3 block = hit.collider->GetNode().Position();
+            if (LandsClear(*physics, {block.x, hit.point.y, block.z}, hit.point.y)) landing = {block.x, hit.point.y, block.z};
+        }
+    }
     FlyPath(nullptr, landing, moveUpWhenDrop, dropDuration, [this] {
         KillAllTweens();
         if (rigidbody) {
@@ -89,6 +159,7 @@ void BaseDropItem::DropOnGround() {
         }
         if (trigger) trigger->SetEnabled(true);
         if (animator) animator->SetBool(EnabledKey, true);
+        StartLying();
     });
 }
 
@@ -96,6 +167,7 @@ void BaseDropItem::DropToTrunk(engine::Node& carTransform, const engine::Vec3& t
                                std::function<void()> onComplete) {
     if (_isInCar) return;
     KillAllTweens();
+    StopLying();
     _isInCar = true;
     MakeCarried();
     GetNode().SetParent(&carTransform, true);

@@ -4,7 +4,9 @@
 // it. All flights are three-point Catmull-Rom paths (start, a lifted midpoint,
 // end) tagged with the item's node, so killing the node's tweens stops them.
 #include <functional>
+#include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/services/PooledComponent.h"
 #include "game/common/EDropItemType.h"
@@ -12,6 +14,7 @@
 namespace engine {
 class Animator;
 class Collider;
+class PhysicsWorld;
 class Material;
 class MeshRenderer;
 class Node;
@@ -20,7 +23,9 @@ class Rigidbody;
 
 namespace game {
 
+class GameDataModel;
 class IInventoryCollector;
+class PlatformsController;
 
 class BaseDropItem : public PooledComponent {
 public:
@@ -44,6 +49,9 @@ public:
     bool IsSleeping() const { return _isSleeping; }
     void SetIsSleeping(bool value);
     bool IsInCar() const { return _isInCar; }
+    // Lying awake on the floor (or where it slept, with no floor below), counted
+    // by the island's platforms controller.
+    bool IsLying() const;
     const engine::Material* SleepMaterial() const { return _sleepMaterial; }
 
     // Back to the sleeping state inside a platform.
@@ -57,8 +65,13 @@ public:
                              std::function<void()> onComplete);
     virtual void DropOnGround();
 
+    // Leaves the island's lying items first.
+    void Dispose() override;
+
+    void Inject(engine::Resolver& r) override;
     void DescribeFields(engine::FieldVisitor& f) override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     // Kinematic, no gravity, trigger off, "Enabled" false: the item is carried.
@@ -67,9 +80,20 @@ protected:
     void FlyPath(engine::Node* space, const engine::Vec3& target, float lift, float duration,
                  std::function<void()> onArrive);
 
+    // Joins, or leaves, the current island's lying items.
+    void StartLying();
+    void StopLying();
+    // Whether the item's body fits on the floor at `landing` (floor top at `floorY`).
+    bool LandsClear(engine::PhysicsWorld& physics, const engine::Vec3& landing, float floorY);
+
     bool _isInCar = false;
     const engine::Material* _sleepMaterial = nullptr;
     bool _isSleeping = true;
+
+private:
+    GameDataModel* _gameModel = nullptr;
+    engine::Handle<PlatformsController> _lyingOn;
+    std::vector<engine::Collider*> _probeHits; // scratch of LandsClear
 };
 
 } // namespace game

@@ -52,10 +52,15 @@ void CurrencyDropItem::Pay() {
         if (currencyType == ECurrencyType::Gem) _signalBus->TryFire<GemPickupSignal>();
         else _signalBus->TryFire<CoinPickupSignal>();
     }
-    const int amount = PayoutAmount();
+    const int amount = PayoutAmount() * _worth;
     if (_vibration) _vibration->LightVibrate();
     if (_userSaveModel) _userSaveModel->AddCurrency(currencyType, amount, true);
     Dispose();
+}
+
+void CurrencyDropItem::Dispose() {
+    _worth = 1;
+    BaseDropItem::Dispose();
 }
 
 } // namespace game

@@ -23,8 +23,15 @@ public:
     ECurrencyType currencyType = ECurrencyType::Coin;
 
     void ProcessTriggerInventoryCollector(IInventoryCollector& collector) override;
-    // What a pickup pays now: 1 gem, or the current island's coins per unit.
+    // What one unit pays now: 1 gem, or the current island's coins per unit.
     int PayoutAmount() const;
+    // Units this item carries: 1, more once older lying items of its kind
+    // handed theirs over (see LyingItems). A pickup pays PayoutAmount() × Worth().
+    int Worth() const { return _worth; }
+    void AddWorth(int units) { _worth += units; }
+
+    // Back to one unit for its next life.
+    void Dispose() override;
 
     void Inject(engine::Resolver& r) override;
     void DescribeFields(engine::FieldVisitor& f) override;
@@ -37,6 +44,7 @@ private:
     const GameConfig* _gameConfig = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     IVibrationManager* _vibration = nullptr;
+    int _worth = 1;
 };
 
 } // namespace game

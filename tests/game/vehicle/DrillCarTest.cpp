@@ -8,6 +8,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/Material.h"
 #include "game/vehicle/boer/BaseBoerComponent.h"
 #include "game/vehicle/car/DrillCarRespawn.h"
@@ -346,6 +347,57 @@ TEST_F(DrillCar, StartPlayMakesItDrivableAndDrives) {
     EXPECT_NEAR(end.y, 0.0f, 0.05f) << "held on the ground by the magnet";
     EXPECT_TRUE(CarAnimator().GetBool("IsRunning"));
     EXPECT_GT(AngleDegrees(wheelAtRest, wheel->LocalRotation()), 1.0f) << "the wheels roll while driving";
+}
+
+// Items the bots left lying in the pit neither stop nor shove the car: with
+// its trunk full it drives straight through a row of crystals at full speed,
+// and they stay where they lay, for a bot or a later trip to collect.
+TEST_F(DrillCar, AFullTrunkDrivesThroughLyingItemsWithoutTouchingThem) {
+    const auto* settings = catalogue->TryGet<PhysicsSettings>("physics-settings"); // the game's layers
+    ASSERT_NE(settings, nullptr);
+    physics->ApplySettings(*settings);
+    Config().carTierData.capacityData = {TierData(0.0f, 0, 0)}; // no room: every item stays lying
+    Floor(0.0f);
+    std::vector<ResourceDropItem*> row;
+    for (float x : {-0.9f, -0.3f, 0.3f, 0.9f}) {
+        auto* item = pool->GetOrCreate<ResourceDropItem>(PrefabOf("drop-item-crystal"), island);
+        item->Init();
+        item->GetNode().SetPosition({x, 0.5f, 2.0f});
+        item->DropOnGround();
+        row.push_back(item);
+    }
+    Frames(60); // hopped and lying
+    std::vector<Vec3> lying;
+    for (ResourceDropItem* item : row) {
+        ASSERT_FALSE(item->rigidbody->IsKinematic()) << "lying on the floor";
+        lying.push_back(item->GetNode().Position());
+    }
+    SpawnCar({0, 0, -4.0f});
+    Frames(2);
+    car->StartPlay();
+    input.Down();
+    // Distance per half second (25 physics steps), before the row once up to
+    // speed and while the car's middle passes over the row.
+    std::vector<float> z{car->GetNode().Position().z};
+    for (int i = 0; i < 180; ++i) {
+        input.Hold(Vec2{0, 1});
+        world.Frame(kFrame);
+        z.push_back(car->GetNode().Position().z);
+    }
+    float cruising = 0, crossing = 0;
+    for (size_t from = 0; from + 30 < z.size(); from += 30) {
+        const float run = z[from + 30] - z[from];
+        if (z[from + 30] + 1.4f < 1.8f) cruising = run; // the nose still short of the row
+        else if (z[from] <= 2.0f && z[from + 30] >= 2.0f) crossing = run;
+    }
+    EXPECT_GT(z.back(), 5.0f) << "the car got through the row";
+    ASSERT_GT(cruising, 1.0f);
+    EXPECT_NEAR(crossing, cruising, 0.03f * cruising) << "the row slowed the car";
+    for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_FALSE(row[i]->IsInCar());
+        EXPECT_LT(glm::distance(row[i]->GetNode().Position(), lying[i]), 0.02f) << "item " << i << " was shoved";
+    }
+    input.Up();
 }
 
 // Let go on a ramp, the car stays where it coasted to a stop. As on the

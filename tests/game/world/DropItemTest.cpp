@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -10,7 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/world/PlatformsController.h"
 #include "game/world/drop/CurrencyDropItem.h"
+#include "game/world/drop/LyingItems.h"
 #include "game/world/drop/ResourceDropItem.h"
 #include "tests/game/world/TestCollector.h"
 #include "tests/game/world/WorldFixture.h"
@@ -78,6 +81,55 @@ TEST_F(DropItemTest, APickupSphereMeetsOnlyWhatCollectsIt) {
         EXPECT_FALSE(m.Collides(pickup, pickup));
         for (int solid : solids)
             for (int layer : ground) EXPECT_TRUE(m.Collides(solid, layer)) << "item solid on " << solid;
+    }
+}
+
+// An item's body, with the game's own layers, only rests on the ground: it
+// never holds up or shoves the car, nor meets a figure, a bot's feeler, a
+// platform's trigger, a pickup sphere or another item's body. Items lying in
+// the pit then each lie still and sleep, instead of forming one heap.
+TEST_F(DropItemTest, AnItemsBodyMeetsOnlyTheGround) {
+    const auto* settings = catalogue->TryGet<engine::PhysicsSettings>("physics-settings");
+    ASSERT_NE(settings, nullptr);
+    const engine::LayerCollisionMatrix m = settings->Matrix();
+    auto layersOf = [&](const std::string& key, bool triggers) {
+        std::vector<int> layers;
+        std::unique_ptr<engine::Node> root = PrefabOf(key).Build();
+        std::function<void(engine::Node&)> visit = [&](engine::Node& n) {
+            for (auto& c : n.Components())
+                if (auto* collider = dynamic_cast<engine::Collider*>(c.get()); collider && collider->IsTrigger() == triggers)
+                    layers.push_back(n.Layer());
+            for (engine::Node* child : n.Children()) visit(*child);
+        };
+        if (root) visit(*root);
+        return layers;
+    };
+    struct Other {
+        const char* key;
+        bool triggers;
+        bool meets;
+    };
+    const Other others[] = {
+        {"platform", false, true},          // the ground it lies on
+        {"drill-car", false, false},        // the car drives through
+        {"stickman-player", false, false},  // so does the figure
+        {"bot-dottie", true, false},        // a bot's feeler looks for the pickup sphere instead
+        {"platform", true, false},          // a platform's trigger
+        {"drop-item-coin", true, false},    // a pickup sphere
+        {"drop-item-crystal", false, false} // another item's body
+    };
+    for (const char* key : {"drop-item-coin", "drop-item-crystal", "drop-item-default", "drop-item-gem"}) {
+        const std::vector<int> solids = layersOf(key, false);
+        ASSERT_FALSE(solids.empty()) << key;
+        for (const Other& other : others) {
+            const std::vector<int> layers = layersOf(other.key, other.triggers);
+            ASSERT_FALSE(layers.empty()) << other.key;
+            for (int solid : solids)
+                for (int layer : layers)
+                    EXPECT_EQ(m.Collides(solid, layer), other.meets)
+                        << key << "'s body (layer " << solid << ") and " << other.key
+                        << (other.triggers ? "'s trigger" : "'s solid") << " (layer " << layer << ")";
+        }
     }
 }
 
@@ -307,6 +359,85 @@ TEST_F(DropItemTest, BotsCollectResourcesWithoutSignalsOrVibration) {
     EXPECT_EQ(item->GetNode().Parent(), &bot.GetTrunkTransform());
     EXPECT_TRUE(signals.entries.empty());
     EXPECT_EQ(vibration.light, 0);
+}
+
+// A platform's item may sleep anywhere in it, up to its side, and the hop
+// scatters it further: on a floor block with nothing around it, every item
+// still comes to lie on the block, its body clear of the edge, and stays.
+TEST_F(DropItemTest, AnItemAtTheFloorsEdgeLandsWhereItsBodyFitsAndStaysThere) {
+    Floor(-2.0f, {0, 0, 0}, {1, 1, 1});
+    const engine::Vec3 sleeping[] = {{0.45f, 0, 0}, {-0.45f, 0, 0.45f}, {0, 0, -0.49f}, {0.3f, 0, 0.3f},
+                                     {0.49f, 0, -0.49f}, {-0.2f, 0, 0.1f}, {0.1f, 0, 0.48f}, {-0.49f, 0, -0.3f}};
+    for (const engine::Vec3& at : sleeping) {
+        ResourceDropItem* item = Item("drop-item-crystal", at);
+        item->DropOnGround();
+        world.Advance(3.0f);
+        const engine::Vec3 p = item->GetNode().Position();
+        EXPECT_NEAR(p.y, -1.8f, 0.05f) << "from " << at.x << ", " << at.z << ": lying on the block";
+        EXPECT_LE(std::max(std::abs(p.x), std::abs(p.z)), 0.5f - 0.2f + 1e-3f) << "from " << at.x << ", " << at.z;
+        item->Dispose();
+    }
+}
+
+// The items lying in the pit are counted by the island; beyond its bound of
+// coins the oldest lying coin hands its worth to the one that just landed and
+// goes back to the pool, so a pit the car never visits holds no more than
+// the bound, and the car still collects every coin the bots left. Gems are
+// bounded on their own and never merged with coins.
+TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingCoinHandsItsWorthToTheNewest) {
+    Floor(-2.0f);
+    PlatformsController* controller = island->CreateChild("Platforms")->AddComponent<PlatformsController>();
+    levelData.SetPlatformsController(controller);
+    LyingItems& lying = controller->Lying();
+    lying.currencyCap = 3;
+    CurrencyDropItem* first = nullptr;
+    for (int i = 0; i < 7; ++i) {
+        auto* coin = Item<CurrencyDropItem>("drop-item-coin", {float(i % 4) - 1.5f, 0, float(i / 4)});
+        coin->DropOnGround();
+        world.Advance(coin->dropDuration + 0.05f);
+        EXPECT_TRUE(coin->IsLying());
+        EXPECT_LE(lying.CurrencyCount(ECurrencyType::Coin), 3u) << "after coin " << i;
+        if (i == 0) first = coin;
+        if (i == 3) {
+            EXPECT_TRUE(first->isFreeInPool) << "the oldest went first";
+            EXPECT_EQ(coin->Worth(), 2);
+        }
+    }
+    auto* gem = Item<CurrencyDropItem>("drop-item-gem", {0, 0, 3});
+    gem->DropOnGround();
+    world.Advance(1.0f);
+    ResourceDropItem* crystal = Item("drop-item-crystal", {2, 0, 3});
+    crystal->DropOnGround();
+    world.Advance(1.0f);
+    EXPECT_EQ(lying.Count(), 5u) << "three coins, the gem and the crystal";
+    EXPECT_EQ(lying.CurrencyCount(ECurrencyType::Gem), 1u);
+    EXPECT_EQ(gem->Worth(), 1);
+    std::vector<CurrencyDropItem*> coins;
+    int worth = 0;
+    for (BaseDropItem* item : lying.Items())
+        if (auto* coin = dynamic_cast<CurrencyDropItem*>(item); coin && coin->currencyType == ECurrencyType::Coin) {
+            coins.push_back(coin);
+            worth += coin->Worth();
+        }
+    EXPECT_EQ(worth, 7) << "every coin's worth is still lying";
+
+    // The car takes them all: every unit pays; each collected item leaves the count.
+    TestCollector& car = Collector(5);
+    const int perUnit = coins.back()->PayoutAmount();
+    const int coinsBefore = userSave.GetCurrencyAmount(ECurrencyType::Coin);
+    const int gemsBefore = userSave.GetCurrencyAmount(ECurrencyType::Gem);
+    for (CurrencyDropItem* coin : coins) coin->ProcessTriggerInventoryCollector(car);
+    gem->ProcessTriggerInventoryCollector(car);
+    crystal->ProcessTriggerInventoryCollector(car);
+    EXPECT_EQ(lying.Count(), 0u);
+    world.Advance(1.0f);
+    EXPECT_EQ(userSave.GetCurrencyAmount(ECurrencyType::Coin), coinsBefore + 7 * perUnit);
+    EXPECT_EQ(userSave.GetCurrencyAmount(ECurrencyType::Gem), gemsBefore + 1);
+    EXPECT_EQ(std::count(signals.entries.begin(), signals.entries.end(), "coin"), 3) << "one pickup per coin taken";
+
+    // Recycled, a merged coin is back to one unit.
+    auto* again = Item<CurrencyDropItem>("drop-item-coin", {0, 0, 0});
+    EXPECT_EQ(again->Worth(), 1);
 }
 
 } // namespace
