@@ -4,13 +4,16 @@
 //
 //   drillisles [--scene KEY] [--data-dir DIR] [--seed N]
 //   drillisles --screenshot out.png --frames N     (fixed 60 fps frame time, then exit)
-//   drillisles --bench-render [N]                  (frame-time figures of the renderer)
+//   drillisles --bench-render [N]                  (frame-time, CPU and memory figures of the window)
+//   drillisles --bare --bench-render [N]           (the same for a window with nothing in it)
 //   drillisles --help                              (every option)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -52,30 +55,130 @@ void FixedFrame(Application& app, World& world, RenderSystem& rs) {
     rs.FinishFrame();
 }
 
-int BenchRender(Application& app, World& world, RenderSystem& rs, int frames, int warmUpFrames) {
-    Image probe;
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Resident and peak resident memory of this process in MB, from /proc.
+void ResidentMb(double& now, double& peak) {
+    now = peak = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            long kb = 0;
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) now = double(kb) / 1024.0;
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = double(kb) / 1024.0;
+        }
+        std::fclose(f);
+    }
+}
+
+// The benchmark's view of the backend: the calling thread's CPU time spent in
+// the driver, so the game's own share of a frame can be told from the driver's.
+class TimedBackend final : public IRenderBackend {
+public:
+    explicit TimedBackend(std::unique_ptr<IRenderBackend> inner) : _inner(std::move(inner)) {}
+    void Draw(const RenderFrame& frame, const MeshLibrary& meshes) override {
+        const double t0 = ThreadCpuMs();
+        _inner->Draw(frame, meshes);
+        _ms += ThreadCpuMs() - t0;
+    }
+    void Finish(const DrawList& overlay) override {
+        const double t0 = ThreadCpuMs();
+        _inner->Finish(overlay);
+        _ms += ThreadCpuMs() - t0;
+    }
+    bool ReadPixels(Image& out) override { return _inner->ReadPixels(out); }
+    TextureId CreateTexture(int width, int height, ETextureFormat format, const uint8_t* pixels) override {
+        const double t0 = ThreadCpuMs();
+        const TextureId id = _inner->CreateTexture(width, height, format, pixels);
+        _ms += ThreadCpuMs() - t0;
+        return id;
+    }
+    void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override {
+        const double t0 = ThreadCpuMs();
+        _inner->UpdateTexture(id, width, height, pixels);
+        _ms += ThreadCpuMs() - t0;
+    }
+    void DestroyTexture(TextureId id) override { _inner->DestroyTexture(id); }
+    std::string Description() const override { return _inner->Description(); }
+    void WaitIdle() override { _inner->WaitIdle(); }
+    bool IsNull() const override { return _inner->IsNull(); }
+    // CPU milliseconds in the driver since the last call.
+    double TakeDriverMs() { return std::exchange(_ms, 0.0); }
+
+private:
+    std::unique_ptr<IRenderBackend> _inner;
+    double _ms = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A timed frame is what a player's frame is: the world's frame, the picture
+// finished by the rasteriser (waited for, so its threads' work counts) and shown.
+int BenchRender(Application& app, World& world, RenderSystem& rs, TimedBackend& timed, int frames, int warmUpFrames) {
     // Warm up: shaders, buffers and the first shadow map; with --frames, play
     // that far first (the ship in, the car in play) and time the frames after.
-    for (int i = 0; i < std::max(10, warmUpFrames); ++i) FixedFrame(app, world, rs);
-    std::vector<double> ms;
-    ms.reserve(size_t(frames));
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < std::max(10, warmUpFrames); ++i) {
         FixedFrame(app, world, rs);
-        rs.ReadPixels(probe); // waits until the GPU (llvmpipe) has really finished
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         app.Present();
     }
-    std::sort(ms.begin(), ms.end());
+    std::vector<double> wall, game, mainCpu;
+    wall.reserve(size_t(frames));
+    game.reserve(size_t(frames));
+    mainCpu.reserve(size_t(frames));
+    const double process0 = ProcessCpuMs();
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadCpuMs();
+        timed.TakeDriverMs();
+        FixedFrame(app, world, rs);
+        const double frameCpu = ThreadCpuMs() - cpu0;
+        game.push_back(frameCpu - timed.TakeDriverMs());
+        rs.Backend().WaitIdle();
+        app.Present();
+        mainCpu.push_back(ThreadCpuMs() - cpu0);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double processPerFrame = (ProcessCpuMs() - process0) / double(frames);
     double sum = 0;
-    for (double v : ms) sum += v;
+    for (double v : wall) sum += v;
+    std::vector<double> sorted = wall;
+    std::sort(sorted.begin(), sorted.end());
+    double rss = 0, peak = 0;
+    ResidentMb(rss, peak);
     const RenderStats& s = rs.Stats();
     std::printf("renderer: %s\n", rs.Backend().Description().c_str());
     std::printf("viewport: %dx%d, renderers %u, box faces drawn %u (hidden %u), meshes %u, transparent %u\n",
                 rs.ViewportSize().x, rs.ViewportSize().y, s.renderers, s.facesDrawn, s.facesHidden, s.meshInstances,
                 s.transparentInstances);
-    std::printf("frame ms over %d frames (includes the pixel read-back): mean %.2f, median %.2f, p95 %.2f\n", frames,
-                sum / double(ms.size()), ms[ms.size() / 2], ms[size_t(double(ms.size()) * 0.95)]);
+    std::printf("frame ms over %d frames: mean %.2f, median %.2f, p95 %.2f\n", frames, sum / double(sorted.size()),
+                sorted[sorted.size() / 2], sorted[size_t(double(sorted.size()) * 0.95)]);
+    std::printf("cpu ms per frame: game %.3f (median, the driver's calls excluded), main thread %.2f (median), "
+                "all threads %.2f (mean)\n",
+                Median(game), Median(mainCpu), processPerFrame);
+    std::printf("resident MB: %.1f now, %.1f peak\n", rss, peak);
+    return 0;
+}
+
+int Screenshot(World& world, RenderSystem& rs, Application& app, const std::string& file, int frames) {
+    for (int i = 0; i < frames; ++i) FixedFrame(app, world, rs);
+    Image image;
+    std::string error;
+    if (!rs.ReadPixels(image)) return Fail("no picture to save (the renderer drew nothing)");
+    if (!WritePng(file, image, &error)) return Fail(error);
+    std::printf("%s: %dx%d after %d frames\n", file.c_str(), image.width, image.height, frames);
     return 0;
 }
 
@@ -107,6 +210,25 @@ int main(int argc, char** argv) {
     if (!app.Init(config, &error)) return Fail(error);
     auto backend = app.CreateRenderBackend(&error);
     if (!backend) return Fail("the renderer could not start: " + error);
+    TimedBackend* timed = nullptr;
+    if (options->benchRenderFrames > 0) {
+        auto wrapped = std::make_unique<TimedBackend>(std::move(backend));
+        timed = wrapped.get();
+        backend = std::move(wrapped);
+    }
+
+    if (options->bare) {
+        // Only the renderer and its empty view (the sky): what any window costs on this driver.
+        World world(options->seed);
+        world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+        RenderSystem& bare = world.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
+        bare.SetViewportSize(app.DrawableSize());
+        if (timed) return BenchRender(app, world, bare, *timed, options->benchRenderFrames, options->frames);
+        if (!options->screenshot.empty()) return Screenshot(world, bare, app, options->screenshot, options->frames);
+        int framesLeft = options->frames;
+        app.Run(world, &bare, [&] { return framesLeft < 0 || --framesLeft > 0; });
+        return 0;
+    }
 
     RenderSystem* rs = nullptr;
     game::GameBootOptions boot;
@@ -135,17 +257,8 @@ int main(int argc, char** argv) {
     if (!game.Start(&error)) return Fail(error);
     World& world = game.GetWorld();
 
-    if (options->benchRenderFrames > 0) return BenchRender(app, world, *rs, options->benchRenderFrames, options->frames);
-
-    if (!options->screenshot.empty()) {
-        for (int i = 0; i < options->frames; ++i) FixedFrame(app, world, *rs);
-        Image image;
-        if (!rs->ReadPixels(image)) return Fail("no picture to save (the renderer drew nothing)");
-        if (!WritePng(options->screenshot, image, &error)) return Fail(error);
-        std::printf("%s: %dx%d after %d frames\n", options->screenshot.c_str(), image.width, image.height,
-                    options->frames);
-        return 0;
-    }
+    if (timed) return BenchRender(app, world, *rs, *timed, options->benchRenderFrames, options->frames);
+    if (!options->screenshot.empty()) return Screenshot(world, *rs, app, options->screenshot, options->frames);
 
     // Development builds: the debug options panel over the game (F1 or the corner button).
     DebugOverlay overlay;

@@ -24,6 +24,8 @@ const char* LaunchOptions::Usage() {
            "  --frames N           frames to run before quitting (with --screenshot: before the picture)\n"
            "  --bench-render [N]   time N frames of the renderer (default 300), print the figures, quit;\n"
            "                       with --frames M, after playing M frames first\n"
+           "  --bare               a window with no game in it, only the empty view (with --bench-render:\n"
+           "                       the baseline the game's memory and frame figures are measured against)\n"
            "  --hidden             no visible window\n"
            "  --mute               start with the sound off (M toggles it)\n"
            "  -h, --help           print this and quit\n";
@@ -84,6 +86,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 }
                 ++i;
             }
+        } else if (arg == "--bare") {
+            o.bare = true;
         } else if (arg == "--hidden") {
             o.hidden = true;
         } else if (arg == "--mute") {

@@ -1,7 +1,7 @@
 #pragma once
 // Command-line options of the game executables.
 //   --scene KEY  --data-dir DIR  --screenshot FILE.png  --frames N  --seed N
-//   --bench-render [N]  --hidden  --mute  --help
+//   --bench-render [N]  --bare  --hidden  --mute  --help
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@ struct LaunchOptions {
     uint64_t seed = 0x5eed;
     bool seedGiven = false;
     int benchRenderFrames = 0; // >0: time that many frames and print the figures
+    bool bare = false;         // a window with nothing in it: no game, the renderer's empty view
     bool hidden = false;       // no visible window (screenshots, benchmarks)
     bool mute = false;         // start with the sound off (M toggles it)
     bool help = false;         // --help / -h: print Usage() and quit

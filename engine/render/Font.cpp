@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -91,9 +92,17 @@ float Font::MeasureWidth(std::string_view text, float px) const {
     return width;
 }
 
+int Font::AtlasHeightFor(int pixelHeight) {
+    if (pixelHeight < 4) return 4;
+    if (pixelHeight <= 24) return pixelHeight;
+    // Shrinking by at most an eighth keeps glyphs as sharp as a bake of their own.
+    int rung = 24;
+    while (rung < pixelHeight) rung = (rung * 9 + 7) / 8;
+    return std::min(rung, 256);
+}
+
 const FontAtlas& Font::Atlas(int pixelHeight) {
-    if (pixelHeight < 4) pixelHeight = 4;
-    if (pixelHeight > 256) pixelHeight = 256;
+    pixelHeight = AtlasHeightFor(pixelHeight);
     auto& slot = _atlases[pixelHeight];
     if (slot) return *slot;
 

@@ -1,8 +1,11 @@
 #pragma once
 // TrueType text measuring and glyph atlases (stb_truetype underneath). Sizes
 // are pixel heights from the top of the tallest glyph to the bottom of the
-// deepest; atlases are 8-bit coverage bitmaps baked per integer pixel height
-// on first use, so the UI can lay text out without a GPU.
+// deepest; atlases are 8-bit coverage bitmaps baked on first use, so the UI
+// can lay text out without a GPU. They are baked on a ladder of heights (each
+// one up to 24 px, then about an eighth apart): a request gets the nearest rung
+// at or above it and is drawn shrunk by pixel height / atlas.pixelHeight, so
+// text that grows and shrinks in an animation does not bake an atlas a frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +53,10 @@ public:
     float Kerning(uint32_t left, uint32_t right, float px) const;
     float MeasureWidth(std::string_view utf8, float px) const;
 
+    // The atlas for text `pixelHeight` high; its own pixelHeight is the rung it was baked at.
     const FontAtlas& Atlas(int pixelHeight);
+    // The rung of the ladder a pixel height is drawn from (4 ... 256).
+    static int AtlasHeightFor(int pixelHeight);
     const std::string& Path() const { return _path; }
 
 private:

@@ -52,6 +52,7 @@ void WorldText::Rebuild(Font& font) {
     _atlas = &atlas;
     const float scale = size / font.LineHeight(float(px)); // pixels to world units
     const float ascent = font.Ascent(float(px));
+    const float fit = float(px) / float(atlas.pixelHeight); // atlas pixels to text pixels
 
     // Lines first, so each can be aligned on its own width.
     struct Glyph {
@@ -84,8 +85,9 @@ void WorldText::Rebuild(Font& font) {
             const FontGlyph* g = atlas.Find(line[k].cp);
             if (g && g->size.x > 0 && g->size.y > 0 && line[k].color.a > 0) {
                 Quad q;
-                q.min = Vec2{pen + g->offset.x, baseline - g->offset.y - g->size.y} * scale;
-                q.max = Vec2{pen + g->offset.x + g->size.x, baseline - g->offset.y} * scale;
+                const Vec2 offset = g->offset * fit, glyphSize = g->size * fit;
+                q.min = Vec2{pen + offset.x, baseline - offset.y - glyphSize.y} * scale;
+                q.max = Vec2{pen + offset.x + glyphSize.x, baseline - offset.y} * scale;
                 q.uv = g->uv;
                 q.color = line[k].color;
                 _quads.push_back(q);

@@ -15,7 +15,8 @@ std::optional<LaunchOptions> Parse(std::vector<const char*> args, std::string& e
 
 TEST(LaunchOptions, ReadsEveryOption) {
     std::string error;
-    auto o = Parse({"--scene", "figures", "--data-dir", "/tmp/d", "--screenshot", "a.png", "--frames", "12", "--seed", "42"},
+    auto o = Parse({"--scene", "figures", "--data-dir", "/tmp/d", "--screenshot", "a.png", "--frames", "12", "--seed", "42",
+                    "--bare"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->scene, "figures");
@@ -24,6 +25,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_EQ(o->frames, 12);
     EXPECT_EQ(o->seed, 42u);
     EXPECT_TRUE(o->seedGiven);
+    EXPECT_TRUE(o->bare);
 }
 
 TEST(LaunchOptions, ScreenshotWithoutFramesTakesOneFrameAndBenchHasADefault) {
@@ -44,7 +46,7 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     }
     const std::string usage = LaunchOptions::Usage();
     for (const char* option : {"--scene KEY", "--data-dir DIR", "--seed N", "--screenshot FILE", "--frames N",
-                               "--bench-render [N]", "--hidden", "--mute", "--help"})
+                               "--bench-render [N]", "--bare", "--hidden", "--mute", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

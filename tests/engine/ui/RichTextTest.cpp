@@ -62,6 +62,27 @@ TEST(Font, DejaVuMeasuresAndBakesAnAtlas) {
     EXPECT_NE(error.find("/nonexistent.ttf"), std::string::npos);
 }
 
+// Text in a growing or shrinking animation passes through many pixel heights;
+// they share a few atlases, each shrunk by at most an eighth.
+TEST(Font, PixelHeightsShareAtlasesOnALadder) {
+    Font* font = Font::Default();
+    ASSERT_NE(font, nullptr) << "DejaVu Sans is missing (fonts-dejavu-core)";
+    for (int px = 4; px <= 24; ++px) EXPECT_EQ(Font::AtlasHeightFor(px), px);
+    int rungs = 0;
+    for (int px = 25; px <= 256; ++px) {
+        const int rung = Font::AtlasHeightFor(px);
+        EXPECT_GE(rung, px);
+        EXPECT_LE(float(rung), float(px) * 1.125f + 1.0f) << px;
+        EXPECT_GE(rung, Font::AtlasHeightFor(px - 1));
+        rungs += rung != Font::AtlasHeightFor(px - 1);
+    }
+    EXPECT_LE(rungs, 24);
+    EXPECT_EQ(Font::AtlasHeightFor(1000), 256);
+    const FontAtlas& a = font->Atlas(56);
+    EXPECT_EQ(&a, &font->Atlas(57));
+    EXPECT_EQ(a.pixelHeight, Font::AtlasHeightFor(56));
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     const std::string s = "a\xC3\xA9\xE2\x82\xAC\xFF";
     size_t i = 0;
