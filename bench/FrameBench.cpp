@@ -2,7 +2,7 @@
 // from the development save with ten hired bots (scripts/dev-saves/ten-bots),
 // the scripted player walks the figure into the car and lets go, the island
 // is warmed for 20 simulated seconds (every bot out of the office, the pools
-// at their size), then a fixed run of frames is measured: time per frame and
+// at their working size), then a fixed run of frames is measured: time per frame and
 // heap allocations per frame. The same frames every run (fixed seed, fixed
 // frame time, fixed iteration count), no network, no sleeping; the copied
 // save folder is removed afterwards.
@@ -15,6 +15,7 @@
 #include "AllocationCounter.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,7 +34,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmFrames = 20 * 60;
+
+// DRILL_BENCH_WARM_SECONDS warms longer (the island deepens and the items
+// lying about pile up as it plays on); 20 simulated seconds otherwise.
+int WarmFrames() {
+    const char* text = std::getenv("DRILL_BENCH_WARM_SECONDS");
+    const int seconds = text ? std::atoi(text) : 0;
+    return (seconds > 0 ? seconds : 20) * 60;
+}
 constexpr int kMeasuredFrames = 30 * 60;
 
 // A private copy of the development save, removed when the run ends.
@@ -104,7 +112,7 @@ void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
         state.SkipWithError("the figure did not get into the car");
         return;
     }
-    app.Step(kWarmFrames);
+    app.Step(WarmFrames());
     const long before = bench::Allocations();
     const Measured m = MeasuredFrames(state, app);
     const long allocations = bench::Allocations() - before;

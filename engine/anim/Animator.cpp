@@ -74,9 +74,8 @@ int Animator::GetInteger(int id) const {
 
 // ---- Building -----------------------------------------------------------------
 
-void Animator::Build() {
+void Animator::BuildStates() {
     const AnimatorController* c = Controller();
-    if (c == _built) return;
     _built = c;
     _states.clear();
     _current = -1;
@@ -110,6 +109,7 @@ void Animator::Build() {
             rt.targets.push_back(target);
         }
         for (const auto& slot : state.behaviours) rt.behaviours.push_back(slot.behaviour.Copy());
+        rt.length = state.EffectiveLength();
     }
 }
 
@@ -163,7 +163,7 @@ void Animator::RefreshInfo() {
     _info.name = s.name;
     _info.nameHash = s.nameHash;
     _info.index = _current;
-    _info.length = s.EffectiveLength();
+    _info.length = _states[size_t(_current)].length;
     _info.loop = s.loop;
     if (!s.loop) _time = std::min(_time, _info.length);
     _info.time = _time;

@@ -92,9 +92,14 @@ private:
         std::vector<std::unique_ptr<AnimationClip>> clips;
         std::vector<Node*> targets; // null where the path was not found
         std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+        float length = 1; // the state's EffectiveLength, fixed with the controller
     };
 
-    void Build();
+    // Builds the runtime states when the controller is new; every tick asks.
+    void Build() {
+        if (Controller() != _built) BuildStates();
+    }
+    void BuildStates();
     Param* FindParam(int id);
     const Param* FindParam(int id) const;
     Param& ParamForWrite(int id, EAnimatorParameterType type);

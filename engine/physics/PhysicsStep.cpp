@@ -24,13 +24,21 @@ void PhysicsBackend::SyncBodyFromNode(BodyRecord& rec) {
         const Vec3 p = rb._hasMovePosition ? rb._movePosition : node.Position();
         const Quat r = rb._hasMoveRotation ? rb._moveRotation : node.Rotation();
         rb._hasMovePosition = rb._hasMoveRotation = false;
-        node.SetPose(p, r);
+        // A move to where the body already is changes nothing: it must not
+        // wake a body at rest (a car held on the ground every frame).
+        if (p != node.Position() || r != node.Rotation()) node.SetPose(p, r);
     }
     if (node.TransformVersion() == rec.seenVersion) return;
     rec.seenVersion = node.TransformVersion();
     const btTransform pose = NodePose(node);
     if (rec.kinematic) {
         rec.target.pose = pose; // Bullet moves the body there during the step
+        if (!rec.inWorld) return;
+        // Asleep, Bullet would not read the target. What rests on it sleeps
+        // too, and a move that leaves it behind at once (a jump) would end
+        // their contact before Bullet's own wake-up saw it: wake it here.
+        if (rec.body->getActivationState() == ISLAND_SLEEPING) WakeAround(*rec.body);
+        rec.body->activate(true);
         return;
     }
     // Someone placed the node: the body jumps there and keeps its velocity.
@@ -94,6 +102,7 @@ bool PhysicsBackend::SyncCollider(ColliderRecord& rec, bool force) {
         }
     }
     if (rebuildBody) RebuildBody(*rec.body);
+    MarkMoved(rec);
     return true;
 }
 
@@ -114,6 +123,20 @@ void PhysicsBackend::SyncAll() {
     InsertPendingProxies();
 }
 
+void PhysicsBackend::KeepSleepDelay(BodyRecord& rec, float dt) {
+    btRigidBody& b = *rec.body;
+    // Still means far stiller than the physics' own sleeping thresholds.
+    constexpr float kStill = 0.05f;
+    if (!rec.inWorld || b.getActivationState() != ACTIVE_TAG || b.getLinearVelocity().length2() > kStill * kStill ||
+        b.getAngularVelocity().length2() > kStill * kStill) {
+        rec.restTime = 0;
+        return;
+    }
+    rec.restTime += dt;
+    // Past the physics' own delay: it goes to sleep at the next step.
+    if (rec.restTime >= rec.rb->_sleepDelay) b.setDeactivationTime(gDeactivationTime + dt);
+}
+
 void PhysicsBackend::Step(float dt) {
     if (!(dt > 0)) return;
     SyncAll();
@@ -127,6 +150,7 @@ void PhysicsBackend::Step(float dt) {
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& b = *bodies[i];
         if (b.kinematic) continue;
+        if (b.rb->_sleepDelay > 0) KeepSleepDelay(b, dt);
         const uint32_t before = b.seenVersion;
         WriteBack(b);
         if (b.seenVersion == before) continue;

@@ -9,10 +9,6 @@ World* Component::TryGetWorld() const { return _node ? _node->GetWorld() : nullp
 
 World& Component::GetWorld() const { return *_node->GetWorld(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroyed && _node && _node->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -205,6 +205,11 @@ private:
 
 template <class T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }
 
+// Asked of every component in every frame's loops and trigger deliveries: kept inline.
+inline bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyed && _node && _node->ActiveInHierarchy();
+}
+
 // Handles to nodes, kept by what refers to a node it does not own.
 using NodeHandle = Handle<Node>;
 

@@ -157,6 +157,7 @@ private:
     void ResourceMiningLogic();
     void FabricUnloadingLogic();
     void FactoryRoute();
+    void WalkFrom(const std::string& nodeId);
     bool HeadForRandomPlatform(); // Spawn and FabricUnloading: a new ladder target
     bool IsTargetPlatformUnusable() const;
     void CalcChasePosition(bool reached);

@@ -99,7 +99,7 @@ void BotCharacter::SpawnLogic() {
     }
     GetNode().SetPosition(office->Position());
     _currentNodeData = _nextNodeData = office;
-    _walker = std::make_unique<PathWalker>(*_graph, office->Id(), kWalkerSpeed);
+    WalkFrom(office->Id());
     _chasePosition = office->Position();
     HeadForRandomPlatform();
 }
@@ -158,6 +158,15 @@ void BotCharacter::ResourceMiningLogic() {
     if (_inventory->IsFull()) FactoryRoute();
 }
 
+// The bot's one walker, started over at each new route (the graph, and with
+// it the walker, only change with the island's path data).
+void BotCharacter::WalkFrom(const std::string& nodeId) {
+    if (_walker)
+        _walker->StartAt(nodeId);
+    else
+        _walker = std::make_unique<PathWalker>(*_graph, nodeId, kWalkerSpeed);
+}
+
 void BotCharacter::FactoryRoute() {
     PathNode* fabric = FindFabricNode();
     if (!fabric) {
@@ -172,7 +181,7 @@ void BotCharacter::FactoryRoute() {
     }
     _targetNodeData = fabric;
     _currentNodeData = ladder;
-    _walker = std::make_unique<PathWalker>(*_graph, ladder->Id(), kWalkerSpeed);
+    WalkFrom(ladder->Id());
     _walker->TryChangePathTo(fabric->Id());
     _walker->isPaused = true;
     const Vec3 foot = ladder->Position();

@@ -11,6 +11,19 @@ PathWalker::PathWalker(aStar::Graph& graph, const std::vector<MapNodeLevelData>*
 PathWalker::PathWalker(aStar::Graph& graph, std::string currentNodeId, float speed)
     : PathWalker(graph, nullptr, std::move(currentNodeId), speed) {}
 
+void PathWalker::StartAt(const std::string& currentNodeId) {
+    _currentNodeId = currentNodeId;
+    _targetNodeId.clear();
+    _nextNodeId.clear();
+    _isMoving = false;
+    _hasPath = false;
+    _path.clear();
+    _currentPathNodeIndex = 0;
+    _currentPathDelta = 0;
+    _currentPosition = {0, 0, 0};
+    isPaused = false;
+}
+
 bool PathWalker::TryChangePathTo(const std::string& targetNodeId) {
     if (_isMoving) return false;
     _targetNodeId = targetNodeId;

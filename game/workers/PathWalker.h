@@ -30,6 +30,9 @@ public:
                float speed);
     PathWalker(aStar::Graph& graph, std::string currentNodeId, float speed);
 
+    // Starts over at a node, as a new walker on the same graph at the same
+    // speed would, keeping the path's storage (a bot walks many routes).
+    void StartAt(const std::string& currentNodeId);
     // Plans from the current node; false, changing nothing, while walking.
     bool TryChangePathTo(const std::string& targetNodeId);
     // One frame. True when a node was just reached or there is nothing to walk.

@@ -127,3 +127,28 @@ TEST_F(PathWalkerTest, AnUnknownTargetLeavesTheWalkerStanding) {
     EXPECT_TRUE(walker.UpdatePath(0.5f));
     EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1);
 }
+
+TEST_F(PathWalkerTest, StartingOverWalksLikeANewWalker) {
+    // A walker part-way along a route, paused, started over at node 3...
+    PathWalker used(*graph, "1", 16);
+    ASSERT_TRUE(used.TryChangePathTo("3"));
+    used.UpdatePath(0.5f);
+    used.UpdatePath(0.5f);
+    used.isPaused = true;
+    used.StartAt("3");
+    // ...is the walker a fresh one at node 3 would be, step for step.
+    PathWalker fresh(*graph, "3", 16);
+    EXPECT_FALSE(used.isPaused);
+    EXPECT_FALSE(used.isInUpdate());
+    EXPECT_TRUE(used.Path().empty());
+    EXPECT_EQ(used.UpdatePath(0.5f), fresh.UpdatePath(0.5f));
+    ASSERT_TRUE(used.TryChangePathTo("1"));
+    ASSERT_TRUE(fresh.TryChangePathTo("1"));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(used.UpdatePath(0.5f), fresh.UpdatePath(0.5f)) << "step " << i;
+        ExpectAt(used.Position(), fresh.Position());
+        EXPECT_EQ(used.currentNode(), fresh.currentNode()) << "step " << i;
+        EXPECT_EQ(used.nextNode(), fresh.nextNode()) << "step " << i;
+        EXPECT_EQ(used.targetNode(), fresh.targetNode());
+    }
+}

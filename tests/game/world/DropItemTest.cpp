@@ -153,6 +153,33 @@ TEST_F(DropItemTest, HopLandsNearTheSpotBelowThenLiesAwakeAndDynamic) {
     EXPECT_NEAR(at.y, -2.0f, 0.3f);
 }
 
+// Only an item lying on the floor has a body to touch anything with: asleep in
+// its platform, hopping and in a trunk its solid collider is off, so carried
+// items cost the physics nothing while they ride about with their collector.
+TEST_F(DropItemTest, AnItemHasASolidBodyOnlyWhileLying) {
+    Floor(-2.0f);
+    ResourceDropItem* item = Item("drop-item-crystal", {0, 0, 0});
+    std::vector<engine::Collider*> solids;
+    for (engine::Collider* c : item->GetNode().GetComponentsInChildren<engine::Collider>(true))
+        if (!c->IsTrigger()) solids.push_back(c);
+    ASSERT_FALSE(solids.empty());
+    auto solid = [&] {
+        for (engine::Collider* c : solids)
+            if (!c->Enabled()) return false;
+        return true;
+    };
+    EXPECT_FALSE(solid()) << "asleep in its platform";
+    item->DropOnGround();
+    EXPECT_FALSE(solid()) << "hopping";
+    world.Advance(item->dropDuration + 0.05f);
+    EXPECT_TRUE(solid()) << "lying";
+    TestCollector& bot = Collector(5, ECharacterType::Bot);
+    item->ProcessTriggerInventoryCollector(bot);
+    EXPECT_FALSE(solid()) << "flying to the trunk";
+    world.Advance(1.0f);
+    EXPECT_FALSE(solid()) << "in the trunk";
+}
+
 TEST_F(DropItemTest, WithoutAFloorBelowTheItemStaysWhereItSleptAwakeAndCollectable) {
     ResourceDropItem* item = Item("drop-item-crystal", {0, 0, 0});
     item->DropOnGround();
@@ -438,6 +465,31 @@ TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingCoinHandsItsWorthToTheNewest) {
     // Recycled, a merged coin is back to one unit.
     auto* again = Item<CurrencyDropItem>("drop-item-coin", {0, 0, 0});
     EXPECT_EQ(again->Worth(), 1);
+}
+
+// Resources the bots had no room for lie until a collector passes; beyond the
+// island's bound the oldest is sold where it lies, for what the factory pays.
+TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingResourceIsSoldWhereItLies) {
+    Floor(-2.0f);
+    PlatformsController* controller = island->CreateChild("Platforms")->AddComponent<PlatformsController>();
+    levelData.SetPlatformsController(controller);
+    LyingItems& lying = controller->Lying();
+    lying.resourceCap = 2;
+    const int perUnit = CoinsPerUnitNow(&progression, gameConfig);
+    const int before = userSave.GetCurrencyAmount(ECurrencyType::Coin);
+    ResourceDropItem* first = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        ResourceDropItem* item = Item(i % 2 ? "drop-item-default" : "drop-item-crystal", {float(i) - 1.5f, 0, 0});
+        if (!first) first = item;
+        item->DropOnGround();
+        world.Advance(item->dropDuration + 0.05f);
+        EXPECT_LE(lying.ResourceCount(), 2u);
+        if (i == 2) {
+            EXPECT_TRUE(first->isFreeInPool) << "the oldest went first";
+        }
+    }
+    EXPECT_EQ(userSave.GetCurrencyAmount(ECurrencyType::Coin), before + 2 * perUnit);
+    EXPECT_TRUE(signals.entries.empty()) << "no pickup: nobody picked it up";
 }
 
 } // namespace
