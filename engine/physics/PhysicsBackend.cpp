@@ -208,6 +208,7 @@ void PhysicsBackend::AddProxy(ColliderRecord& rec) {
     if (byList && !wasDeferred) PairWithBodies(rec.proxy);
     ++addedSinceOptimize;
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+    MarkMoved(rec);
 }
 
 void PhysicsBackend::InsertPendingProxies() {
@@ -541,6 +542,10 @@ void PhysicsBackend::RebuildBody(BodyRecord& rec) {
     rec.written = bodyPose;
     rec.seenVersion = rec.rb->GetNode().TransformVersion();
     ApplyBodyProperties(rec);
+    // A kinematic body with nothing solid (a bot carrying only its sensor) has
+    // no contact to take part in: kept out of Bullet, its moves cost no
+    // broadphase pass. Its triggers are proxies of their own.
+    if (rec.kinematic && rec.solidCount == 0) return;
     world.addRigidBody(&b, kGroup, kMask);
     rec.inWorld = true;
     if (!rec.kinematic) b.activate(true);
@@ -559,7 +564,12 @@ void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // A kinematic body that stands still may sleep like any other: awake,
+        // it costs a bounds update and a broadphase pass every step and keeps
+        // every dynamic body it is paired with awake. The sync wakes it as
+        // soon as its node moves (SyncBodyFromNode).
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0);
     } else {
         btVector3 inertia(0, 0, 0);
         if (rec.solidCount > 0) rec.compound.calculateLocalInertia(rb._mass, inertia);

@@ -37,6 +37,9 @@ struct BodyRecord;
 // instead of walking the broadphase tree, which is mostly static proxies; and
 // finding a collider's body compares nodes before casting components.
 constexpr size_t kWakeByListBodies = 64;
+// Up to this many proxies moved since the last trigger pass, a trigger that
+// did not move tests those instead of walking the broadphase trees.
+constexpr size_t kRestingTestLimit = 256;
 // How far a broadphase leaf may reach beyond its object's bounds (Bullet's
 // margin on moved leaves, on both sides).
 inline const btVector3 kLeafSlack(0.1f, 0.1f, 0.1f);
@@ -66,6 +69,7 @@ struct ColliderRecord : ProxyTag {
     bool shapeDirty = true;
     bool inCompound = false;
     int32_t pendingIndex = -1; // in PhysicsBackend::pendingProxies: goes into the broadphase at the next sync or query
+    uint64_t movedFor = 0;     // the trigger pass before which its proxy last moved, changed or joined
     int32_t listIndex[2] = {-1, -1}; // slots in the registered and trigger RecordLists
 
     bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
@@ -187,6 +191,25 @@ struct PhysicsBackend {
     std::vector<TriggerPair> mergedScratch;
     std::vector<std::pair<uint64_t, uint64_t>> keysScratch;
     uint64_t pairRemovals = 0;             // bumped when a pair disappears outside the step
+    // Trigger passes so far. A contact depends only on the two proxies (pose,
+    // shape, layer, body): one between two proxies that did not move since the
+    // last pass holds as it was, and a trigger that did not move can only
+    // meet or leave a proxy that did. So a resting trigger tests the moved
+    // proxies instead of walking the broadphase trees.
+    uint64_t triggerPasses = 0;
+    struct MovedProxy {
+        ColliderRecord* rec;
+        uint64_t id; // a record handed to another collider since has another id
+    };
+    std::vector<MovedProxy> movedProxies; // since the last trigger pass
+    std::vector<ColliderRecord*> movedNow; // scratch of the pass
+    bool retestAllTriggers = false;       // the layer matrix changed: no contact is known to hold
+    // The proxy moved, changed or joined since the last trigger pass.
+    void MarkMoved(ColliderRecord& rec) {
+        if (rec.movedFor == triggerPasses + 1) return;
+        rec.movedFor = triggerPasses + 1;
+        movedProxies.push_back({&rec, rec.id});
+    }
 
     // ---- Registration (PhysicsBackend.cpp) ----
     void AddCollider(Collider& c);

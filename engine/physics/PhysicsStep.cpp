@@ -24,13 +24,21 @@ void PhysicsBackend::SyncBodyFromNode(BodyRecord& rec) {
         const Vec3 p = rb._hasMovePosition ? rb._movePosition : node.Position();
         const Quat r = rb._hasMoveRotation ? rb._moveRotation : node.Rotation();
         rb._hasMovePosition = rb._hasMoveRotation = false;
-        node.SetPose(p, r);
+        // A move to where the body already is changes nothing: it must not
+        // wake a body at rest (a car held on the ground every frame).
+        if (p != node.Position() || r != node.Rotation()) node.SetPose(p, r);
     }
     if (node.TransformVersion() == rec.seenVersion) return;
     rec.seenVersion = node.TransformVersion();
     const btTransform pose = NodePose(node);
     if (rec.kinematic) {
         rec.target.pose = pose; // Bullet moves the body there during the step
+        if (!rec.inWorld) return;
+        // Asleep, Bullet would not read the target. What rests on it sleeps
+        // too, and a move that leaves it behind at once (a jump) would end
+        // their contact before Bullet's own wake-up saw it: wake it here.
+        if (rec.body->getActivationState() == ISLAND_SLEEPING) WakeAround(*rec.body);
+        rec.body->activate(true);
         return;
     }
     // Someone placed the node: the body jumps there and keeps its velocity.
@@ -94,6 +102,7 @@ bool PhysicsBackend::SyncCollider(ColliderRecord& rec, bool force) {
         }
     }
     if (rebuildBody) RebuildBody(*rec.body);
+    MarkMoved(rec);
     return true;
 }
 

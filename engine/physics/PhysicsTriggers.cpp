@@ -68,16 +68,38 @@ bool DeliverSide(Collider& self, Node* bodyNode, Collider& other, ETriggerEvent 
 } // namespace
 
 void PhysicsBackend::FindTriggerContacts() {
+    const uint64_t pass = triggerPasses + 1;
     found.clear();
     TriggerCandidates cb;
     cb.backend = this;
     cb.out = &found;
     triggers.Compact();
+    // The proxies that moved, still registered as the records they were.
+    movedNow.clear();
+    for (const MovedProxy& m : movedProxies)
+        if (m.rec->id == m.id && m.rec->kind == EProxyKind::Collider && m.rec->collider &&
+            m.rec->proxy.getBroadphaseHandle())
+            movedNow.push_back(m.rec);
+    movedProxies.clear();
+    // Many moved at once (a layer generated, a level built): walk the trees.
+    const bool retestAll = retestAllTriggers || movedNow.size() > kRestingTestLimit;
+    retestAllTriggers = false;
+    if (!retestAll)
+        for (const TriggerPair& p : pairs)
+            if (p.a->movedFor != pass && p.b->movedFor != pass) found.push_back({p.a, p.b, false});
     const bool fewBodies = bodies.size() <= kWakeByListBodies;
     for (ColliderRecord* t : triggers.Items()) {
         const btBroadphaseProxy* handle = t->proxy.getBroadphaseHandle();
         if (!handle) continue;
         cb.self = t;
+        if (!retestAll && t->movedFor != pass) {
+            const btVector3 lo = handle->m_aabbMin - kLeafSlack, hi = handle->m_aabbMax + kLeafSlack;
+            for (ColliderRecord* other : movedNow) {
+                const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
+                if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
+            }
+            continue;
+        }
         if (t->body || !fewBodies) {
             broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, cb);
             continue;
@@ -91,6 +113,7 @@ void PhysicsBackend::FindTriggerContacts() {
                     h && TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax))
                     cb.process(h);
     }
+    triggerPasses = pass;
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end(), SamePair), found.end());
 

@@ -29,6 +29,7 @@ void PhysicsWorld::SetMatrix(const LayerCollisionMatrix& matrix) {
     if (matrix == _backend->matrix) return;
     _backend->matrix = matrix;
     _backend->ReaddAllBodies();
+    _backend->retestAllTriggers = true; // every contact may have come or gone
 }
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
@@ -82,9 +83,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) { _backend->BodyChanged(rb); }
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3* linear, const Vec3* angular) {
     BodyRecord* rec = rb._record;
     if (!rec || rec->kinematic) return;
+    // A body at rest told to stay at rest sleeps on (a car held still every frame).
+    const bool stays = rec->body->getActivationState() == ISLAND_SLEEPING && (!linear || *linear == Vec3{0, 0, 0}) &&
+                       (!angular || *angular == Vec3{0, 0, 0});
     if (linear) rec->body->setLinearVelocity(ToBt(*linear));
     if (angular) rec->body->setAngularVelocity(ToBt(*angular));
-    rec->body->activate(true);
+    if (!stays) rec->body->activate(true);
 }
 
 Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {

@@ -44,8 +44,20 @@ void BaseDropItem::Init() {
     MakeCarried();
 }
 
+void BaseDropItem::SetSolidsEnabled(bool enabled) {
+    if (!_solidsFound) {
+        _solidsFound = true;
+        for (engine::Collider* c : GetNode().GetComponentsInChildren<engine::Collider>())
+            if (c != trigger && !c->IsTrigger()) _solids.push_back(c);
+    }
+    for (engine::Collider* c : _solids) c->SetEnabled(enabled);
+}
+
 void BaseDropItem::MakeCarried() {
     if (trigger) trigger->SetEnabled(false);
+    // Only an item lying on the floor has anything to touch: inside its
+    // platform, in flight or in a trunk its body would only be moved about.
+    SetSolidsEnabled(false);
     if (rigidbody) {
         rigidbody->SetIsKinematic(true);
         rigidbody->SetUseGravity(false);
@@ -153,6 +165,7 @@ void BaseDropItem::DropOnGround() {
     }
     FlyPath(nullptr, landing, moveUpWhenDrop, dropDuration, [this] {
         KillAllTweens();
+        SetSolidsEnabled(true);
         if (rigidbody) {
             rigidbody->SetIsKinematic(false);
             rigidbody->SetUseGravity(true);

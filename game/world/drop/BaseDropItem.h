@@ -74,8 +74,11 @@ public:
     void OnDestroy() override;
 
 protected:
-    // Kinematic, no gravity, trigger off, "Enabled" false: the item is carried.
+    // Kinematic, no gravity, trigger and solid colliders off, "Enabled" false:
+    // the item is carried (or sleeps in its platform).
     void MakeCarried();
+    // The item's solid colliders (its body's shape), found once.
+    void SetSolidsEnabled(bool enabled);
     // Flies the path given in `space`'s local coordinates (world when null).
     void FlyPath(engine::Node* space, const engine::Vec3& target, float lift, float duration,
                  std::function<void()> onArrive);
@@ -94,6 +97,8 @@ private:
     GameDataModel* _gameModel = nullptr;
     engine::Handle<PlatformsController> _lyingOn;
     std::vector<engine::Collider*> _probeHits; // scratch of LandsClear
+    std::vector<engine::Collider*> _solids;
+    bool _solidsFound = false;
 };
 
 } // namespace game

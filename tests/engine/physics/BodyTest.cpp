@@ -129,6 +129,54 @@ TEST_F(PhysicsTest, RemovingTheGroundUnderASleepingBodyLetsItFall) {
     EXPECT_LT(crate->Position().y, -0.5f);
 }
 
+// A kinematic body that stands still sleeps like any other, so what rests on
+// it can come to rest too; moved again, it follows its node at once and wakes
+// what rests on it.
+TEST_F(PhysicsTest, AStillKinematicBodyLetsWhatRestsOnItSleepUntilItMoves) {
+    Node* lift = Box("Lift", {0, -0.5f, 0}, {4, 1, 4});
+    AddBody(lift, true);
+    Node* crate = Box("Crate", {0, 0.5f, 0});
+    Rigidbody* rb = AddBody(crate);
+    Step(400);
+    ASSERT_TRUE(rb->IsSleeping()) << "a crate on a lift that stands still comes to rest";
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.01f);
+
+    // Up: the lift pushes the crate along.
+    for (int i = 0; i < 60; ++i) {
+        lift->SetPosition(lift->Position() + Vec3{0, 0.01f, 0});
+        Step();
+    }
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_NEAR(crate->Position().y, 1.1f, 0.05f);
+
+    // Still again, both go to sleep; then the lift drops away and the crate falls.
+    Step(400);
+    ASSERT_TRUE(rb->IsSleeping());
+    lift->SetPosition(lift->Position() + Vec3{0, -5, 0});
+    Step(30);
+    EXPECT_LT(crate->Position().y, 0.5f);
+}
+
+// A body at rest that is told every frame to stay where it is, at no speed (a
+// car held on the ground), sleeps on; told to move, it wakes and moves.
+TEST_F(PhysicsTest, ABodyAtRestHeldStillSleepsOnUntilToldToMove) {
+    Ground();
+    Node* car = Box("Car", {0, 0.5f, 0});
+    Rigidbody* rb = AddBody(car);
+    Step(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    for (int i = 0; i < 10; ++i) {
+        rb->MovePosition(rb->Position());
+        rb->SetVelocity(Vec3{0, 0, 0});
+        Step();
+    }
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->SetVelocity(Vec3{0, 0, 2});
+    Step(25);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(car->Position().z, 0.5f);
+}
+
 TEST_F(PhysicsTest, LayerMatrixLetsItemsPassThroughTheCar) {
     constexpr int kCar = 9, kItem = 10;
     physics->SetLayerCollision(kCar, kItem, false);

@@ -131,6 +131,48 @@ TEST_F(PhysicsTest, LayerMatrixFiltersTriggers) {
     EXPECT_EQ(log, (Events{"zone enter OnFive"}));
 }
 
+// Between steps only what moved is tested again: contacts between things at
+// rest (a sleeping body in a zone, a resting feeler touching both) keep
+// reporting stay every step, a probe moving in and out is met and left, and a
+// change of the layer matrix ends a contact between two things that never
+// moved. With a few bodies and with many (another way through the broadphase).
+TEST(PhysicsTriggers, ContactsAtRestHoldAndOnlyWhatMovesMeetsOrLeaves) {
+    for (int crowd : {0, 80}) {
+        SCOPED_TRACE(crowd);
+        PhysicsScene s;
+        s.Ground();
+        for (int i = 0; i < crowd; ++i) PhysicsScene::AddBody(s.Sphere("Far" + std::to_string(i), {30.0f, 5.0f + float(i), 30.0f}, 0.2f), true);
+        s.Box("Zone", {0, 1, 0}, {2, 2, 2}, 0, true)->AddComponent<TriggerLog>(&s.log, "zone");
+        Node* sleeper = s.Sphere("Sleeper", {0.5f, 0.3f, 0}, 0.3f, 4);
+        PhysicsScene::AddBody(sleeper);
+        Node* feeler = s.Box("Feeler", {0.4f, 1, 0}, {0.6f, 1.4f, 0.6f}, 0, true);
+        PhysicsScene::AddBody(feeler, true);
+        Node* probe = s.Sphere("Probe", {-6, 1, 0}, 0.3f);
+        PhysicsScene::AddBody(probe, true);
+        s.Step(200);
+        ASSERT_TRUE(sleeper->GetComponent<Rigidbody>()->IsSleeping());
+        s.log.clear();
+        s.Step(2);
+        const Events resting{"zone stay Sleeper", "zone stay Feeler", "zone stay Sleeper", "zone stay Feeler"};
+        EXPECT_EQ(s.log, resting);
+        EXPECT_EQ(s.physics->TriggerContactCount(), 3u) << "zone-sleeper, zone-feeler, feeler-sleeper";
+
+        probe->SetPosition({-0.5f, 1, 0});
+        s.Step();
+        EXPECT_EQ(s.log.back(), "zone enter Probe");
+        s.log.clear();
+        probe->SetPosition({-6, 1, 0});
+        s.Step();
+        EXPECT_EQ(s.log, (Events{"zone exit Probe", "zone stay Sleeper", "zone stay Feeler"}));
+        s.log.clear();
+
+        s.physics->SetLayerCollision(0, 4, false);
+        s.Step();
+        EXPECT_EQ(s.log, (Events{"zone exit Sleeper", "zone stay Feeler"}));
+        EXPECT_EQ(s.physics->TriggerContactCount(), 1u) << "the feeler, on layer 0 too, left the sleeper as well";
+    }
+}
+
 TEST(PhysicsTriggers, PairOrderIsTheSameEveryRun) {
     auto run = [] {
         std::vector<std::string> log;

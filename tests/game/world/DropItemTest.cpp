@@ -153,6 +153,33 @@ TEST_F(DropItemTest, HopLandsNearTheSpotBelowThenLiesAwakeAndDynamic) {
     EXPECT_NEAR(at.y, -2.0f, 0.3f);
 }
 
+// Only an item lying on the floor has a body to touch anything with: asleep in
+// its platform, hopping and in a trunk its solid collider is off, so carried
+// items cost the physics nothing while they ride about with their collector.
+TEST_F(DropItemTest, AnItemHasASolidBodyOnlyWhileLying) {
+    Floor(-2.0f);
+    ResourceDropItem* item = Item("drop-item-crystal", {0, 0, 0});
+    std::vector<engine::Collider*> solids;
+    for (engine::Collider* c : item->GetNode().GetComponentsInChildren<engine::Collider>(true))
+        if (!c->IsTrigger()) solids.push_back(c);
+    ASSERT_FALSE(solids.empty());
+    auto solid = [&] {
+        for (engine::Collider* c : solids)
+            if (!c->Enabled()) return false;
+        return true;
+    };
+    EXPECT_FALSE(solid()) << "asleep in its platform";
+    item->DropOnGround();
+    EXPECT_FALSE(solid()) << "hopping";
+    world.Advance(item->dropDuration + 0.05f);
+    EXPECT_TRUE(solid()) << "lying";
+    TestCollector& bot = Collector(5, ECharacterType::Bot);
+    item->ProcessTriggerInventoryCollector(bot);
+    EXPECT_FALSE(solid()) << "flying to the trunk";
+    world.Advance(1.0f);
+    EXPECT_FALSE(solid()) << "in the trunk";
+}
+
 TEST_F(DropItemTest, WithoutAFloorBelowTheItemStaysWhereItSleptAwakeAndCollectable) {
     ResourceDropItem* item = Item("drop-item-crystal", {0, 0, 0});
     item->DropOnGround();
