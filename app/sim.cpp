@@ -214,7 +214,7 @@ double ResidentMegabytes() {
 }
 
 // "report at 3600 s (1.00 h): rss 17.5 MB, pool 40 free 12 used, errors 0, warnings 0; bodies
-// 90 (12 awake), trigger contacts 40, items lying 30 (24 coins)": one line of a long run, with
+// 90 (12 awake), trigger contacts 40, items lying 30 (24 coins, 6 resources)": one line of a long run, with
 // the error lines logged since the last report after it.
 void Report(double simulatedSeconds, game::GameBoot& game, engine::LogCapture& log) {
     size_t freeCount = 0, usedCount = 0;
@@ -228,17 +228,18 @@ void Report(double simulatedSeconds, game::GameBoot& game, engine::LogCapture& l
         awake = physics->AwakeBodyCount();
         pairs = physics->TriggerContactCount();
     }
-    size_t lying = 0, coins = 0;
+    size_t lying = 0, coins = 0, resources = 0;
     if (const game::PlatformsController* island =
             game::CurrentLevelPlatforms(game.GetContainer().TryResolve<game::GameDataModel>())) {
         lying = island->Lying().Count();
         coins = island->Lying().CurrencyCount(game::ECurrencyType::Coin);
+        resources = island->Lying().ResourceCount();
     }
     const int errors = log.Count(engine::ELogLevel::Error);
     std::printf("report at %.0f s (%.2f h): rss %.1f MB, pool %zu free %zu used, errors %d, warnings %d; "
-                "bodies %zu (%zu awake), trigger contacts %zu, items lying %zu (%zu coins)\n",
+                "bodies %zu (%zu awake), trigger contacts %zu, items lying %zu (%zu coins, %zu resources)\n",
                 simulatedSeconds, simulatedSeconds / 3600.0, ResidentMegabytes(), freeCount, usedCount, errors,
-                log.Count(engine::ELogLevel::Warning), bodies, awake, pairs, lying, coins);
+                log.Count(engine::ELogLevel::Warning), bodies, awake, pairs, lying, coins, resources);
     for (const auto& e : log.Entries())
         if (e.level == engine::ELogLevel::Error) std::printf("  error: %s\n", e.message.c_str());
     std::fflush(stdout);

@@ -98,6 +98,7 @@ struct BodyRecord : ProxyTag {
     btTransform written = btTransform::getIdentity();
     bool kinematic = false;
     bool inWorld = false;
+    float restTime = 0; // seconds lying still, for a body with a sleep delay of its own
 
     bool Dynamic() const { return !kinematic; }
 };
@@ -260,6 +261,8 @@ struct PhysicsBackend {
     // Returns true when the proxy moved or changed.
     bool SyncCollider(ColliderRecord& rec, bool force);
     void WriteBack(BodyRecord& body);
+    // Hurries a body with a sleep delay of its own to sleep once it lay still that long.
+    void KeepSleepDelay(BodyRecord& body, float dt);
 
     // ---- Triggers (PhysicsTriggers.cpp) ----
     void FindTriggerContacts();

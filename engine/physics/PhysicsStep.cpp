@@ -123,6 +123,20 @@ void PhysicsBackend::SyncAll() {
     InsertPendingProxies();
 }
 
+void PhysicsBackend::KeepSleepDelay(BodyRecord& rec, float dt) {
+    btRigidBody& b = *rec.body;
+    // Still means far stiller than the physics' own sleeping thresholds.
+    constexpr float kStill = 0.05f;
+    if (!rec.inWorld || b.getActivationState() != ACTIVE_TAG || b.getLinearVelocity().length2() > kStill * kStill ||
+        b.getAngularVelocity().length2() > kStill * kStill) {
+        rec.restTime = 0;
+        return;
+    }
+    rec.restTime += dt;
+    // Past the physics' own delay: it goes to sleep at the next step.
+    if (rec.restTime >= rec.rb->_sleepDelay) b.setDeactivationTime(gDeactivationTime + dt);
+}
+
 void PhysicsBackend::Step(float dt) {
     if (!(dt > 0)) return;
     SyncAll();
@@ -136,6 +150,7 @@ void PhysicsBackend::Step(float dt) {
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& b = *bodies[i];
         if (b.kinematic) continue;
+        if (b.rb->_sleepDelay > 0) KeepSleepDelay(b, dt);
         const uint32_t before = b.seenVersion;
         WriteBack(b);
         if (b.seenVersion == before) continue;

@@ -142,6 +142,7 @@ void Rigidbody::DescribeFields(FieldVisitor& f) {
     f("drag", drag);
     f("angularDrag", angularDrag);
     f("constraints", constraints);
+    f("sleepDelay", _sleepDelay, 0.0f, 60.0f);
     if (f.IsReading()) {
         if (mass <= 0) f.Fail("mass must be greater than 0");
         SetIsKinematic(kinematic);

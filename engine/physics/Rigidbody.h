@@ -54,6 +54,11 @@ public:
 
     bool IsSleeping() const;
     void WakeUp();
+    // Seconds a dynamic body must lie still before it sleeps; 0: the physics'
+    // usual two seconds. Short for things that only ever lie about (dropped
+    // items): awake, every one of them costs contact work each step.
+    float SleepDelay() const { return _sleepDelay; }
+    void SetSleepDelay(float seconds) { _sleepDelay = seconds > 0 ? seconds : 0.0f; }
 
     void DescribeFields(FieldVisitor& f) override;
     void OnEnable() override;
@@ -69,6 +74,7 @@ private:
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
     ERigidbodyConstraints _constraints = ERigidbodyConstraints::None;
+    float _sleepDelay = 0.0f;
     // Kept here while the body is not simulated, and for kinematic bodies.
     Vec3 _velocity{0, 0, 0};
     Vec3 _angularVelocity{0, 0, 0};

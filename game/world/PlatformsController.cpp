@@ -42,6 +42,7 @@ void PlatformsController::DescribeFields(engine::FieldVisitor& f) {
     f("levelPlatformsConfig", levelPlatformsConfig);
     f("groundBelow", groundBelow);
     f("lyingCurrencyCap", _lying.currencyCap);
+    f("lyingResourceCap", _lying.resourceCap);
 }
 
 // The template is only data until copied: a detached copy (no hooks run) tells

@@ -37,14 +37,19 @@ void CurrencyDropItem::ProcessTriggerInventoryCollector(IInventoryCollector& col
     DropToTrunk(collector.GetTransform(), collector.GetSeatTransform().Position(), [this] { Pay(); });
 }
 
-int CurrencyDropItem::PayoutAmount() const {
-    if (currencyType != ECurrencyType::Coin || !_progressionSaveModel || !_gameConfig) return 1;
-    const int island = _progressionSaveModel->CurrentLevelIdx();
-    const auto& levels = _progressionSaveModel->LevelsProgressionData();
+int CoinsPerUnitNow(const IProgressionSaveModel* progression, const GameConfig* gameConfig) {
+    if (!progression || !gameConfig) return 1;
+    const int island = progression->CurrentLevelIdx();
+    const auto& levels = progression->LevelsProgressionData();
     const int moneyTier = island >= 0 && static_cast<size_t>(island) < levels.size()
                               ? levels[static_cast<size_t>(island)].CarData().CostsPerUnitTier
                               : 0;
-    return CoinsPerUnit(_gameConfig->GetCoinsPerUnitBy(moneyTier).RealVal, island);
+    return CoinsPerUnit(gameConfig->GetCoinsPerUnitBy(moneyTier).RealVal, island);
+}
+
+int CurrencyDropItem::PayoutAmount() const {
+    if (currencyType != ECurrencyType::Coin) return 1;
+    return CoinsPerUnitNow(_progressionSaveModel, _gameConfig);
 }
 
 void CurrencyDropItem::Pay() {

@@ -17,6 +17,8 @@ class IVibrationManager;
 
 // Coins paid for one unit: floor(money-tier value + island index).
 int CoinsPerUnit(float moneyTierRealVal, int islandIndex);
+// The same for the current island and its money tier (1 without the saves or configuration).
+int CoinsPerUnitNow(const IProgressionSaveModel* progression, const GameConfig* gameConfig);
 
 class CurrencyDropItem : public BaseDropItem {
 public:

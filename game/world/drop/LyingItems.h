@@ -5,7 +5,10 @@
 // them for ever. Beyond `currencyCap` lying items of one currency, the oldest
 // one hands its worth to the one that just landed and goes back to the pool:
 // nothing earned is lost, the car still collects all of it, in fewer pieces.
-// Resources need no bound: the bots themselves pick them up again.
+// Resources the bots had no room for are mostly picked up again by a bot
+// passing by, but some lie where no bot's way leads (by the pit's side):
+// beyond `resourceCap` of them, the oldest is sold where it lies, for what
+// the factory would have paid a bot for it.
 #include <cstddef>
 #include <vector>
 
@@ -15,13 +18,18 @@ namespace game {
 
 class BaseDropItem;
 class CurrencyDropItem;
+class ResourceDropItem;
 
 class LyingItems {
 public:
     static constexpr int kDefaultCurrencyCap = 24;
 
+    static constexpr int kDefaultResourceCap = 24;
+
     // At most this many lying coins (and as many gems) at once; 0 or less: no bound.
     int currencyCap = kDefaultCurrencyCap;
+    // At most this many lying resources at once; 0 or less: no bound.
+    int resourceCap = kDefaultResourceCap;
 
     // The item has come to lie on the floor (or stays awake where it slept).
     void Add(BaseDropItem& item);
@@ -30,11 +38,13 @@ public:
 
     size_t Count() const { return _items.size(); }
     size_t CurrencyCount(ECurrencyType type) const;
+    size_t ResourceCount() const;
     // Lying oldest first.
     const std::vector<BaseDropItem*>& Items() const { return _items; }
 
 private:
     void KeepCurrencyBounded(CurrencyDropItem& landed);
+    void KeepResourcesBounded(ResourceDropItem& landed);
 
     std::vector<BaseDropItem*> _items;
 };

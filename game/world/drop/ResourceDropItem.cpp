@@ -2,6 +2,10 @@
 
 #include "engine/di/Resolver.h"
 #include "engine/scene/Node.h"
+#include "game/economy/GameConfig.h"
+#include "game/save/IProgressionSaveModel.h"
+#include "game/save/IUserSaveModel.h"
+#include "game/world/drop/CurrencyDropItem.h"
 #include "game/services/IVibrationManager.h"
 #include "game/world/inventory/AInventory.h"
 #include "game/world/inventory/IInventoryCollector.h"
@@ -12,6 +16,16 @@ namespace game {
 void ResourceDropItem::Inject(engine::Resolver& r) {
     BaseDropItem::Inject(r);
     _vibration = r.TryResolve<IVibrationManager>();
+    _userSaveModel = r.TryResolve<IUserSaveModel>();
+    _progressionSaveModel = r.TryResolve<IProgressionSaveModel>();
+    _gameConfig = r.TryResolve<GameConfig>();
+}
+
+void ResourceDropItem::SellWhereItLies() {
+    if (_isInCar) return;
+    if (_userSaveModel)
+        _userSaveModel->AddCurrency(ECurrencyType::Coin, CoinsPerUnitNow(_progressionSaveModel, _gameConfig), true);
+    Dispose();
 }
 
 void ResourceDropItem::ProcessTriggerInventoryCollector(IInventoryCollector& collector) {

@@ -5,11 +5,17 @@
 
 namespace game {
 
+class GameConfig;
+class IProgressionSaveModel;
+class IUserSaveModel;
 class IVibrationManager;
 
 class ResourceDropItem : public BaseDropItem {
 public:
     void ProcessTriggerInventoryCollector(IInventoryCollector& collector) override;
+    // Pays what the factory would for it and goes back to the pool: a lying
+    // resource too many for the pit (see LyingItems).
+    void SellWhereItLies();
     // Only for an item taken out of a trunk; does nothing otherwise.
     virtual void DropToFactory(engine::Node& factoryTransform, const engine::Vec3& hopperPosition,
                                std::function<void()> onComplete);
@@ -18,6 +24,9 @@ public:
 
 private:
     IVibrationManager* _vibration = nullptr;
+    IUserSaveModel* _userSaveModel = nullptr;
+    IProgressionSaveModel* _progressionSaveModel = nullptr;
+    const GameConfig* _gameConfig = nullptr;
 };
 
 } // namespace game

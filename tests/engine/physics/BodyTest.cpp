@@ -177,6 +177,26 @@ TEST_F(PhysicsTest, ABodyAtRestHeldStillSleepsOnUntilToldToMove) {
     EXPECT_GT(car->Position().z, 0.5f);
 }
 
+// A body with a short sleep delay of its own sleeps soon after it came to
+// rest, where another sleeps only after the usual two seconds; falling, it
+// stays awake however long that takes.
+TEST_F(PhysicsTest, ABodyWithAShortSleepDelaySleepsSoonAfterComingToRest) {
+    Ground();
+    Node* quick = Sphere("Quick", {0, 3, 0}, 0.2f);
+    Rigidbody* q = AddBody(quick);
+    q->SetSleepDelay(0.25f);
+    Node* usual = Sphere("Usual", {3, 3, 0}, 0.2f);
+    Rigidbody* u = AddBody(usual);
+    Step(40); // 0.8 s: the fall (about 0.75 s) is just over
+    EXPECT_FALSE(q->IsSleeping());
+    Step(40); // 0.8 s more: settled on the ground and a quarter second still
+    EXPECT_TRUE(q->IsSleeping());
+    EXPECT_FALSE(u->IsSleeping());
+    EXPECT_NEAR(quick->Position().y, 0.2f, 0.02f);
+    Step(100);
+    EXPECT_TRUE(u->IsSleeping());
+}
+
 TEST_F(PhysicsTest, LayerMatrixLetsItemsPassThroughTheCar) {
     constexpr int kCar = 9, kItem = 10;
     physics->SetLayerCollision(kCar, kItem, false);

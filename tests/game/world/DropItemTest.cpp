@@ -467,5 +467,30 @@ TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingCoinHandsItsWorthToTheNewest) {
     EXPECT_EQ(again->Worth(), 1);
 }
 
+// Resources the bots had no room for lie until a collector passes; beyond the
+// island's bound the oldest is sold where it lies, for what the factory pays.
+TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingResourceIsSoldWhereItLies) {
+    Floor(-2.0f);
+    PlatformsController* controller = island->CreateChild("Platforms")->AddComponent<PlatformsController>();
+    levelData.SetPlatformsController(controller);
+    LyingItems& lying = controller->Lying();
+    lying.resourceCap = 2;
+    const int perUnit = CoinsPerUnitNow(&progression, gameConfig);
+    const int before = userSave.GetCurrencyAmount(ECurrencyType::Coin);
+    ResourceDropItem* first = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        ResourceDropItem* item = Item(i % 2 ? "drop-item-default" : "drop-item-crystal", {float(i) - 1.5f, 0, 0});
+        if (!first) first = item;
+        item->DropOnGround();
+        world.Advance(item->dropDuration + 0.05f);
+        EXPECT_LE(lying.ResourceCount(), 2u);
+        if (i == 2) {
+            EXPECT_TRUE(first->isFreeInPool) << "the oldest went first";
+        }
+    }
+    EXPECT_EQ(userSave.GetCurrencyAmount(ECurrencyType::Coin), before + 2 * perUnit);
+    EXPECT_TRUE(signals.entries.empty()) << "no pickup: nobody picked it up";
+}
+
 } // namespace
 } // namespace game::world_test
