@@ -163,6 +163,9 @@ int BenchRender(Application& app, World& world, RenderSystem& rs, TimedBackend& 
     std::printf("viewport: %dx%d, renderers %u, box faces drawn %u (hidden %u), meshes %u, transparent %u\n",
                 rs.ViewportSize().x, rs.ViewportSize().y, s.renderers, s.facesDrawn, s.facesHidden, s.meshInstances,
                 s.transparentInstances);
+    const RenderLighting& light = rs.LastFrame().lighting;
+    std::printf("shadow map: %d x %d texels drawn of %d x %d\n", light.shadowRegion.x, light.shadowRegion.y,
+                light.shadowMapSize, light.shadowMapSize);
     std::printf("frame ms over %d frames: mean %.2f, median %.2f, p95 %.2f\n", frames, sum / double(sorted.size()),
                 sorted[sorted.size() / 2], sorted[size_t(double(sorted.size()) * 0.95)]);
     std::printf("cpu ms per frame: game %.3f (median, the driver's calls excluded), main thread %.2f (median), "

@@ -449,7 +449,8 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glDisable(GL_BLEND);
         // The outermost texels stay clear: clamped reads beyond the map then say "lit".
         glEnable(GL_SCISSOR_TEST);
-        glScissor(1, 1, _shadowSize - 2, _shadowSize - 2);
+        const IVec2 region = glm::clamp(L.shadowRegion, IVec2{2, 2}, IVec2{_shadowSize, _shadowSize});
+        glScissor(1, 1, region.x - 2, region.y - 2);
         // Both sides cast, so thin planes and open meshes shadow too.
         glDisable(GL_CULL_FACE);
         SetSceneUniforms(_faceShadow, frame);

@@ -57,6 +57,7 @@ struct RenderLighting {
     Mat4 shadowViewProjection{1.0f};
     bool shadows = true;
     int shadowMapSize = 1024;
+    IVec2 shadowRegion{1024, 1024}; // texels from the map's corner that hold casters (the rest stays clear)
     Vec3 skyTop{0.3f, 0.65f, 0.95f};
     Vec3 skyHorizon{0.8f, 0.92f, 1.0f};
     Vec3 ground{0.55f, 0.48f, 0.4f};

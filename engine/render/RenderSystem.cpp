@@ -33,6 +33,7 @@ void RenderFrame::Clear() {
 namespace {
 
 constexpr float kQuantum = 64.0f; // box centres are matched on a 1/64 unit grid
+constexpr float kOpaqueAlpha = 0.999f; // a see-through material at this alpha or above covers like an opaque one
 
 struct Frustum {
     Vec4 planes[6];
@@ -187,7 +188,7 @@ void RenderSystem::CollectText() {
     }
 }
 
-void RenderSystem::BuildLighting(World& world, Camera* camera) {
+void RenderSystem::BuildLighting(World& world) {
     RenderLighting& L = _frame.lighting;
     L = RenderLighting{};
     L.time = float(world.GetTime().GameTime());
@@ -208,21 +209,49 @@ void RenderSystem::BuildLighting(World& world, Camera* camera) {
         L.fogStart = env.fogStart;
         L.fogEnd = env.fogEnd;
     }
+}
 
-    // The shadow map covers a box around the part of the world in front of the
-    // camera; its origin moves in whole texels so shadow edges do not crawl.
-    const Vec3 camPos = camera ? camera->GetNode().Position() : Vec3{0, 10, -10};
-    const Vec3 camFwd = camera ? camera->GetNode().Forward() : Vec3{0, -0.5f, 0.8f};
-    const float radius = _settings.shadowDistance * 0.5f;
-    const Vec3 focus = camPos + camFwd * radius;
+void RenderSystem::FitShadow() {
+    // The shadow map covers what the camera sees up to the shadow distance (the
+    // view's pyramid to that depth) as the sun sees it. Its texels keep one size
+    // (the shadow distance over the map's width, larger only when the pyramid
+    // would not fit) and lie on a grid fixed in the sun's frame, so shadow edges
+    // neither crawl nor change sharpness as the camera moves; only the rectangle
+    // of the map the pyramid needs is drawn.
+    RenderLighting& L = _frame.lighting;
+    const RenderView& view = _frame.view;
     const Vec3 up = std::fabs(L.toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-    Mat4 lightView = glm::lookAtLH(focus + L.toLight * radius * 2.0f, focus, up);
-    const Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
-    Vec4 origin = lightProj * lightView * Vec4(0, 0, 0, 1);
-    const float texels = float(L.shadowMapSize) * 0.5f;
-    const Vec2 snapped = glm::round(Vec2(origin) * texels) / texels;
-    Mat4 snap = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0.0f));
-    L.shadowViewProjection = snap * lightProj * lightView;
+    const Mat4 sunFrame = glm::lookAtLH(Vec3{0, 0, 0}, -L.toLight, up); // rotation only
+    const float reach = _settings.shadowDistance;
+    const Mat4 invViewProj = glm::inverse(view.projection * view.view);
+    Vec3 pyramid[5] = {view.cameraPosition, view.cameraPosition, view.cameraPosition, view.cameraPosition,
+                       view.cameraPosition};
+    const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        const Vec4 a = invViewProj * Vec4(corners[k], -1.0f, 1.0f), b = invViewProj * Vec4(corners[k], 1.0f, 1.0f);
+        const Vec3 dir = Vec3(b) / b.w - Vec3(a) / a.w;
+        const float along = glm::dot(dir, view.cameraForward);
+        if (along > 1e-6f) pyramid[k + 1] = view.cameraPosition + dir * (reach / along);
+    }
+    Vec3 lo{1e30f}, hi{-1e30f};
+    for (const Vec3& p : pyramid) {
+        const Vec3 q = Vec3(sunFrame * Vec4(p, 1.0f));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    const int mapSize = std::max(8, L.shadowMapSize);
+    const int inner = mapSize - 2; // the outermost texels stay clear: reads beyond the region say "lit"
+    float texel = reach / float(mapSize);
+    texel = std::max({texel, (hi.x - lo.x) / float(inner - 3), (hi.y - lo.y) / float(inner - 3)});
+    const float x0 = (std::floor(lo.x / texel) - 1.0f) * texel, y0 = (std::floor(lo.y / texel) - 1.0f) * texel;
+    const int w = std::min(mapSize, int(std::ceil((hi.x - x0) / texel)) + 2);
+    const int h = std::min(mapSize, int(std::ceil((hi.y - y0) / texel)) + 2);
+    L.shadowRegion = {w, h};
+    // Casters stand up to the shadow distance towards the sun from what they shade.
+    const float zNear = lo.z - reach, zFar = hi.z + 1.0f;
+    const float side = texel * float(mapSize);
+    L.shadowViewProjection = glm::orthoLH_NO(x0, x0 + side, y0, y0 + side, zNear, zFar) * sunFrame;
+    _shadowCull = glm::orthoLH_NO(x0, x0 + texel * float(w), y0, y0 + texel * float(h), zNear, zFar) * sunFrame;
 }
 
 uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
@@ -259,13 +288,20 @@ void RenderSystem::Collect(Camera* camera) {
     _solidBoxes.clear();
     _stats = RenderStats{};
 
-    // Pass 1: where the solid axis-aligned boxes are.
+    const Mat4 viewProj = _frame.view.projection * _frame.view.view;
+    const Frustum view(viewProj);
+    const Vec3 camPos = _frame.view.cameraPosition;
+    const Vec3 camFwd = _frame.view.cameraForward;
+
+    // Pass 1: what is in view, where the solid axis-aligned boxes are.
     for (MeshRenderer* r : _renderers) {
         if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) continue;
         Node& node = r->GetNode();
-        Candidate c{r, node.WorldMatrix(), node.Position(), Vec3{0}, false, false};
+        Candidate c{r, node.WorldMatrix(), node.Position(), Vec3{0}, 0.0f, false, false, false};
         const Vec3 scale = glm::abs(node.LossyScale());
         c.worldSize = scale * glm::abs(r->mesh.size);
+        c.radius = 0.5f * glm::length(c.worldSize) + 1e-3f;
+        c.inView = view.Sphere(c.centre, c.radius);
         if (r->mesh.IsBox()) {
             const Quat q = node.Rotation();
             c.axisAligned = std::fabs(q.w) > 0.99999f;
@@ -282,11 +318,8 @@ void RenderSystem::Collect(Camera* camera) {
         _candidates.push_back(c);
     }
 
-    const Mat4 viewProj = _frame.view.projection * _frame.view.view;
-    const Frustum view(viewProj);
-    const Frustum shadow(_frame.lighting.shadowViewProjection);
-    const Vec3 camPos = _frame.view.cameraPosition;
-    const Vec3 camFwd = _frame.view.cameraForward;
+    FitShadow();
+    const Frustum shadow(_shadowCull);
 
     _sortScratch.clear();
     _transparentScratch.clear();
@@ -300,8 +333,8 @@ void RenderSystem::Collect(Camera* camera) {
             r._meshId = _meshes.Acquire(r.mesh);
             r._meshIdDesc = r.mesh;
         }
-        const float radius = 0.5f * glm::length(c.worldSize) + 1e-3f;
-        const bool inView = view.Sphere(c.centre, radius);
+        const float radius = c.radius;
+        const bool inView = c.inView;
         const bool inShadow = _frame.lighting.shadows && r.castShadows && shadow.Sphere(c.centre, radius);
         if (!inView) ++_stats.culled;
         if (!inView && !inShadow) continue;
@@ -316,9 +349,15 @@ void RenderSystem::Collect(Camera* camera) {
             const Color base = r.ResolvedColor(MaterialProperty::BaseColor, s);
             const Color emission = r.ResolvedColor(MaterialProperty::Emission, s);
             // A fading renderer draws see-through whatever its material says.
-            const bool seeThrough = m->transparent || r.IsFaded();
+            const bool seeThroughMaterial = m->transparent || r.IsFaded();
             float alpha = 1.0f;
-            if (seeThrough) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
+            if (seeThroughMaterial) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
+            // At full alpha (a fade material at rest) it covers what lies behind
+            // as an opaque one does: drawn with the opaque ones it writes depth and
+            // blends nothing, and the pixels it hides are never shaded. It still
+            // casts no shadow and shows no bevel, as when blended.
+            const bool seeThrough = seeThroughMaterial && alpha < kOpaqueAlpha;
+            const bool casts = inShadow && !seeThroughMaterial;
             float fillHeight = 1e9f;
             if (m->shader == EShader::Fill)
                 fillHeight = math::Lerp(mesh.boundsMin.y, mesh.boundsMax.y,
@@ -327,7 +366,7 @@ void RenderSystem::Collect(Camera* camera) {
             inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
             const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
             inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)),
-                           float(int(VariantFor(*m, bevelled && !seeThrough)))};
+                           float(int(VariantFor(*m, bevelled && !seeThroughMaterial)))};
 
             if (seeThrough) {
                 if (!inView || alpha <= 0.002f) continue;
@@ -358,7 +397,7 @@ void RenderSystem::Collect(Camera* camera) {
                         _frame.faces.push_back(inst);
                         ++_stats.facesDrawn;
                     }
-                    if (inShadow && !(towardsLight & (1u << f))) {
+                    if (casts && !(towardsLight & (1u << f))) {
                         _frame.shadowFaces.push_back(inst);
                         if (inView) InShade(_frame.faces.back());
                     }
@@ -369,7 +408,7 @@ void RenderSystem::Collect(Camera* camera) {
                     _sortScratch.push_back({r._meshId, inst});
                     ++_stats.meshInstances;
                 }
-                if (inShadow) shadowMeshes.push_back({r._meshId, inst});
+                if (casts) shadowMeshes.push_back({r._meshId, inst});
             }
         }
     }
@@ -430,7 +469,7 @@ void RenderSystem::Render(World& world) {
         v.projection = glm::perspectiveLH_NO(50.0f * math::Deg2Rad,
                                              float(std::max(1, _viewport.x)) / float(std::max(1, _viewport.y)), 0.3f, 400.0f);
     }
-    BuildLighting(world, camera);
+    BuildLighting(world);
     Collect(camera);
     CollectText();
     _backend->Draw(_frame, _meshes);

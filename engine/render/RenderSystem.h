@@ -114,11 +114,15 @@ private:
         Mat4 world;
         Vec3 centre;
         Vec3 worldSize; // boxes: edge lengths in world units
+        float radius;   // of a sphere round it
+        bool inView;
         bool axisAligned;
         bool solidBox;
     };
 
-    void BuildLighting(World& world, Camera* camera);
+    void BuildLighting(World& world);
+    // The shadow map's projection for the view.
+    void FitShadow();
     void Collect(Camera* camera);
     uint8_t HiddenFaces(const Candidate& c) const;
     void CollectText();
@@ -138,6 +142,7 @@ private:
     bool _drawing = true;
     IVec2 _viewport{540, 960};
     bool _pendingFinish = false;
+    Mat4 _shadowCull{1.0f}; // the part of the shadow map's volume that is drawn
 
     // Scratch kept between frames so a steady frame does not allocate.
     std::vector<Candidate> _candidates;

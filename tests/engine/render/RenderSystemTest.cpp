@@ -162,3 +162,72 @@ TEST_F(RenderFixture, BlocksOnASlightlyWiderGridStillHideTheirSharedFaces) {
         EXPECT_EQ(r.Stats().facesHidden, c.hidden) << "size " << c.size;
     }
 }
+
+// A see-through material at full alpha (a fade material at rest) draws with the
+// opaque geometry, writing depth; it still casts no shadow and shows no bevel,
+// and once its alpha drops it blends again.
+TEST_F(RenderFixture, FadeMaterialAtFullAlphaDrawsWithTheOpaqueOnesAndCastsNothing) {
+    Material fadeable;
+    fadeable.transparent = true;
+    fadeable.alpha = 1.0f;
+    fadeable.bevel = 0.15f;
+    MeshRenderer* box = Block({0, 0, 0}, &fadeable);
+    MeshRenderer* ball = Block({3, 0, 0}, &fadeable, EMeshShape::Sphere);
+    Block({-3, 0, 0}, &stone, EMeshShape::Sphere); // an opaque caster beside them
+    world.Frame(1.0f / 60);
+    const RenderFrame& f = rs->LastFrame();
+    EXPECT_TRUE(f.transparent.empty());
+    EXPECT_EQ(f.faces.size(), 6u);
+    EXPECT_EQ(f.meshes.size(), 2u);
+    for (const GpuInstance& face : f.faces) EXPECT_EQ(int(face.params.w), int(ESceneVariant::Lit));
+    EXPECT_TRUE(f.shadowFaces.empty());
+    EXPECT_EQ(f.shadowMeshes.size(), 1u) << "only the opaque sphere casts";
+
+    MaterialPropertyBlock half;
+    half.SetFloat("_Alpha", 0.6f);
+    box->SetPropertyBlock(half);
+    ball->SetAnimatedAlpha(0.5f);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(rs->LastFrame().transparent.size(), 2u);
+    EXPECT_TRUE(rs->LastFrame().faces.empty());
+    EXPECT_EQ(rs->LastFrame().meshes.size(), 1u);
+}
+
+// The shadow map covers the view to the shadow distance and nothing behind the
+// camera; its texels lie on a grid fixed in the sun's frame, so a point of the
+// world keeps its place inside its texel when the camera moves (no crawling edges).
+TEST_F(RenderFixture, ShadowMapCoversTheViewOnAGridThatStaysPut) {
+    Block({0, 0, 0}, &stone);
+    Node* cam = scene->Find("Camera");
+    const float reach = rs->Settings().shadowDistance;
+    const int mapSize = rs->Settings().shadowMapSize;
+    auto texelOf = [&](Vec3 p) {
+        const RenderLighting& L = rs->LastFrame().lighting;
+        const Vec4 q = L.shadowViewProjection * Vec4(p, 1.0f);
+        return (Vec2(q) * 0.5f + 0.5f) * float(L.shadowMapSize);
+    };
+    auto inRegion = [&](Vec3 p) {
+        const Vec2 t = texelOf(p);
+        const IVec2 region = rs->LastFrame().lighting.shadowRegion;
+        return t.x >= 1 && t.y >= 1 && t.x <= float(region.x - 1) && t.y <= float(region.y - 1);
+    };
+    world.Frame(1.0f / 60);
+    const IVec2 region = rs->LastFrame().lighting.shadowRegion;
+    EXPECT_LE(region.x, mapSize);
+    EXPECT_LE(region.y, mapSize);
+    EXPECT_LT(region.x * region.y, mapSize * mapSize) << "only the part the view needs is drawn";
+    const Vec3 fwd = cam->Forward();
+    EXPECT_TRUE(inRegion(cam->Position() + fwd * 5.0f));
+    EXPECT_TRUE(inRegion(cam->Position() + fwd * (reach - 1.0f)));
+    EXPECT_TRUE(inRegion({0, 0, 0}));
+    EXPECT_FALSE(inRegion(cam->Position() - fwd * 20.0f)) << "behind the camera nothing is shaded";
+
+    const Vec3 probe{1.3f, 0.2f, 2.7f};
+    const Vec2 before = texelOf(probe);
+    cam->SetPosition(cam->Position() + Vec3{0.37f, 0.0f, 0.81f});
+    world.Frame(1.0f / 60);
+    const Vec2 after = texelOf(probe);
+    const Vec2 shift = after - before;
+    EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f);
+    EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f);
+}
