@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -57,6 +58,13 @@ struct Frustum {
 int64_t Q(float v) { return int64_t(std::llround(double(v) * kQuantum)); }
 
 ESceneVariant VariantOf(const GpuInstance& i) { return ESceneVariant(int32_t(i.params.w)); }
+
+// A float's bits as an unsigned number in the float's own order.
+uint32_t OrderedBits(float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
 
 void ToBatches(std::vector<std::pair<int32_t, GpuInstance>>& items, std::vector<GpuInstance>& out,
                std::vector<MeshBatch>& batches, bool sortByMesh) {
@@ -414,11 +422,19 @@ void RenderSystem::Collect(Camera* camera) {
     }
 
     // Near faces first, so the depth test rejects hidden pixels before shading;
-    // one run per fragment program.
-    std::sort(_frame.faces.begin(), _frame.faces.end(), [&](const GpuInstance& a, const GpuInstance& b) {
-        if (a.params.w != b.params.w) return a.params.w < b.params.w;
-        return glm::dot(Vec3(a.model[3]) - camPos, camFwd) < glm::dot(Vec3(b.model[3]) - camPos, camFwd);
-    });
+    // one run per fragment program. Sorted as keys (program, then depth as
+    // ordered bits) with their index, then gathered: a face is 112 bytes.
+    _faceOrder.clear();
+    for (size_t i = 0; i < _frame.faces.size(); ++i) {
+        const GpuInstance& f = _frame.faces[i];
+        _faceOrder.push_back({(uint64_t(uint32_t(int32_t(f.params.w))) << 32) |
+                                  OrderedBits(glm::dot(Vec3(f.model[3]) - camPos, camFwd)),
+                              uint32_t(i)});
+    }
+    std::sort(_faceOrder.begin(), _faceOrder.end());
+    _faceScratch.clear();
+    for (const auto& [key, index] : _faceOrder) _faceScratch.push_back(_frame.faces[index]);
+    _frame.faces.swap(_faceScratch);
     for (size_t i = 0; i < _frame.faces.size(); ++i) {
         const ESceneVariant v = VariantOf(_frame.faces[i]);
         if (_frame.faceBatches.empty() || _frame.faceBatches.back().variant != v)

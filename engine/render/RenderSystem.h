@@ -148,6 +148,8 @@ private:
     std::vector<Candidate> _candidates;
     std::unordered_map<BoxKey, uint32_t, BoxKeyHash> _solidBoxes;
     std::vector<std::pair<int32_t, GpuInstance>> _sortScratch;
+    std::vector<std::pair<uint64_t, uint32_t>> _faceOrder; // (program and depth, face)
+    std::vector<GpuInstance> _faceScratch;
     std::vector<std::pair<float, std::pair<int32_t, GpuInstance>>> _transparentScratch;
 };
 

@@ -231,3 +231,31 @@ TEST_F(RenderFixture, ShadowMapCoversTheViewOnAGridThatStaysPut) {
     EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f);
     EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f);
 }
+
+// Box faces come one run per fragment program, near to far inside each run.
+TEST_F(RenderFixture, FacesRunByProgramAndNearToFar) {
+    Material bevelled;
+    bevelled.bevel = 0.1f;
+    for (int i = 0; i < 12; ++i) Block({float(i % 3) * 2.5f - 2.5f, 0, float(i) * 1.7f - 6.0f}, i % 2 ? &bevelled : &stone);
+    world.Frame(1.0f / 60);
+    const RenderFrame& f = rs->LastFrame();
+    const Vec3 camPos = f.view.cameraPosition, camFwd = f.view.cameraForward;
+    ASSERT_GE(f.faceBatches.size(), 2u);
+    uint32_t next = 0;
+    std::vector<int> programs;
+    for (const MeshBatch& b : f.faceBatches) {
+        EXPECT_EQ(b.first, next);
+        next += b.count;
+        programs.push_back(int(b.variant));
+        float depth = -1e30f;
+        for (uint32_t k = b.first; k < b.first + b.count; ++k) {
+            EXPECT_EQ(int(f.faces[k].params.w), int(b.variant));
+            const float d = glm::dot(Vec3(f.faces[k].model[3]) - camPos, camFwd);
+            EXPECT_GE(d, depth);
+            depth = d;
+        }
+    }
+    EXPECT_EQ(next, f.faces.size());
+    EXPECT_TRUE(std::is_sorted(programs.begin(), programs.end()));
+    EXPECT_EQ(std::adjacent_find(programs.begin(), programs.end()), programs.end()) << "one run per program";
+}
