@@ -44,14 +44,18 @@ int WarmFrames() {
 }
 constexpr int kMeasuredFrames = 30 * 60;
 
-// A private copy of the development save, removed when the run ends.
+// A private copy of the development save, removed when the run ends;
+// `error` says why there is none.
 struct SaveCopy {
     fs::path dir;
+    std::string error;
     SaveCopy() {
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         dir = fs::temp_directory_path() / ("drill-frame-bench-" + std::to_string(stamp));
-        fs::create_directories(dir);
-        fs::copy(DRILL_TEN_BOTS_SAVE, dir, fs::copy_options::recursive);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (!ec) fs::copy(DRILL_TEN_BOTS_SAVE, dir, fs::copy_options::recursive, ec);
+        if (ec) error = std::string("copying the save ") + DRILL_TEN_BOTS_SAVE + " to " + dir.string() + ": " + ec.message();
     }
     ~SaveCopy() {
         std::error_code ec;
@@ -81,6 +85,10 @@ struct Measured {
 
 void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
     SaveCopy save;
+    if (!save.error.empty()) {
+        state.SkipWithError(save.error.c_str());
+        return;
+    }
     game::GameBootOptions options;
     options.contentDir = DRILL_CONTENT_DIR;
     options.dataDir = save.dir;

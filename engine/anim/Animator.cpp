@@ -39,6 +39,7 @@ const Animator::Param* Animator::FindParam(int id) const {
 
 Animator::Param& Animator::ParamForWrite(int id, EAnimatorParameterType type) {
     Build();
+    ++_paramsVersion;
     if (Param* p = FindParam(id)) return *p;
     // Without a controller anything may be set (read back later); with one, an
     // unknown id is an authoring mistake worth one warning.
@@ -57,6 +58,7 @@ void Animator::SetFloat(int id, float v) { ParamForWrite(id, EAnimatorParameterT
 void Animator::SetInteger(int id, int v) { ParamForWrite(id, EAnimatorParameterType::Int).i = v; }
 void Animator::SetTrigger(int id) { ParamForWrite(id, EAnimatorParameterType::Trigger).b = true; }
 void Animator::ResetTrigger(int id) {
+    ++_paramsVersion;
     if (Param* p = FindParam(id)) p->b = false;
 }
 bool Animator::GetBool(int id) const {
@@ -110,6 +112,10 @@ void Animator::BuildStates() {
         }
         for (const auto& slot : state.behaviours) rt.behaviours.push_back(slot.behaviour.Copy());
         rt.length = state.EffectiveLength();
+        const auto waitsOnTime = [](const AnimatorTransition& t) { return t.hasExitTime; };
+        rt.quiet = state.clips.empty() && state.behaviours.empty() &&
+                   std::none_of(state.transitions.begin(), state.transitions.end(), waitsOnTime) &&
+                   std::none_of(c->anyStateTransitions.begin(), c->anyStateTransitions.end(), waitsOnTime);
     }
 }
 
@@ -149,6 +155,7 @@ bool Animator::Passes(const AnimatorTransition& t) const {
 }
 
 void Animator::Consume(const AnimatorTransition& t) {
+    ++_paramsVersion;
     for (const auto& c : t.conditions)
         if (Param* p = FindParam(c.id); p && p->type == EAnimatorParameterType::Trigger) p->b = false;
 }
@@ -172,6 +179,7 @@ void Animator::RefreshInfo() {
 
 void Animator::Enter(int index) {
     _current = index;
+    _settledState = -1;
     _time = 0;
     RefreshInfo();
     StateRuntime& rt = _states[size_t(index)];
@@ -226,6 +234,9 @@ void Animator::Tick(float dt) {
     if (state.speedParameterId) speed *= GetFloat(state.speedParameterId);
     _time += dt * speed;
     RefreshInfo();
+    const bool quiet = _states[size_t(_current)].quiet;
+    // Nothing to pose, nobody to tell, and no transition can fire on the same parameters.
+    if (quiet && _settledState == _current && _settledVersion == _paramsVersion) return;
     // The pose of this frame first, so a clip's last frame is shown before an
     // exit-time transition leaves it.
     Sample();
@@ -249,6 +260,10 @@ void Animator::Tick(float dt) {
         Exit();
         Enter(fire->toIndex);
         return;
+    }
+    if (quiet) {
+        _settledState = _current;
+        _settledVersion = _paramsVersion;
     }
     const AnimatorStateInfo info = _info;
     StateRuntime& rt = _states[size_t(_current)];

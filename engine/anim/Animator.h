@@ -93,6 +93,9 @@ private:
         std::vector<Node*> targets; // null where the path was not found
         std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
         float length = 1; // the state's EffectiveLength, fixed with the controller
+        // No clips, no behaviours, no transition waiting on time: while the
+        // parameters stay as they were, a tick only advances the clock.
+        bool quiet = false;
     };
 
     // Builds the runtime states when the controller is new; every tick asks.
@@ -123,6 +126,10 @@ private:
     int _current = -1;
     int _pending = -1; // state asked for by Play
     float _time = 0;
+    int _paramsVersion = 0; // bumped by every parameter write
+    // A quiet state whose transitions did not fire at this parameter version.
+    int _settledState = -1;
+    int _settledVersion = 0;
 };
 
 } // namespace engine

@@ -173,6 +173,56 @@ TEST_F(AnimatorFixture, ReenabledAnimatorStartsFromTheDefaultState) {
     EXPECT_TRUE(a->IsInState("Hidden"));
 }
 
+// States with nothing to play (a sleeping item's "Still") wait for a
+// parameter: long waits, then each kind of change still moves them on the
+// next tick, and their clock keeps running.
+TEST_F(AnimatorFixture, AWaitingStateMovesOnAtTheFirstTickAfterAnyParameterChange) {
+    AnimatorController c;
+    c.AddParameter("Awake", EAnimatorParameterType::Trigger);
+    c.AddParameter("Depth", EAnimatorParameterType::Int);
+    c.AddParameter("Heat", EAnimatorParameterType::Float);
+    c.AddState("Still").AddTransition("Lying").conditions.push_back({"Awake", EConditionMode::If});
+    AnimatorState& lying = c.AddState("Lying");
+    lying.AddTransition("Deep").conditions.push_back({"Depth", EConditionMode::Greater, 2});
+    AnimatorState& deep = c.AddState("Deep");
+    deep.AddTransition("Still").conditions.push_back({"Heat", EConditionMode::Less, 0});
+    ASSERT_TRUE(c.Resolve());
+    Node* n = scene.CreateRoot("Item");
+    auto* a = n->AddComponent<Animator>();
+    a->SetController(&c);
+    world.Advance(2.0f, kDt);
+    ASSERT_TRUE(a->IsInState("Still"));
+    EXPECT_NEAR(a->CurrentState().time, 2.0f - kDt, 1e-3f) << "the clock runs while waiting";
+
+    struct Step {
+        void (*change)(Animator&);
+        const char* before; // still here after a long wait with nothing changed
+        const char* after;  // one tick after the change
+    };
+    const Step steps[] = {
+        {[](Animator& x) { x.SetTrigger("Awake"); }, "Still", "Lying"},
+        {[](Animator& x) { x.SetInteger("Depth", 2); }, "Lying", "Lying"}, // not past the threshold
+        {[](Animator& x) { x.SetInteger("Depth", 3); }, "Lying", "Deep"},
+        {[](Animator& x) { x.SetFloat("Heat", -1); }, "Deep", "Still"},
+        // Back in the first state, the trigger that led out of it was consumed.
+        {[](Animator&) {}, "Still", "Still"},
+        // A trigger set and taken back before a tick moves nothing.
+        {[](Animator& x) {
+             x.SetTrigger("Awake");
+             x.ResetTrigger("Awake");
+         },
+         "Still", "Still"},
+        {[](Animator& x) { x.SetTrigger("Awake"); }, "Still", "Lying"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        world.Advance(1.0f, kDt);
+        EXPECT_TRUE(a->IsInState(steps[i].before)) << "step " << i;
+        steps[i].change(*a);
+        world.Frame(kDt);
+        EXPECT_TRUE(a->IsInState(steps[i].after)) << "step " << i;
+    }
+}
+
 TEST(AnimatorControllerResolve, ReportsTheBadField) {
     struct Case {
         const char* what;
