@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -34,8 +35,15 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     return s;
 }
 
+// A program is compiled on first use: every one costs the driver memory (a
+// software rasteriser keeps its compiled code and more), and a scene uses only
+// some of the variants.
 struct Program {
     GLuint id = 0;
+    const char* vertex = nullptr;
+    const char* fragment = nullptr;
+    std::string defines;
+    bool failed = false; // compiling it failed once; it is not tried again
     std::unordered_map<std::string, GLint> locations;
     GLint Loc(const char* name) {
         auto it = locations.find(name);
@@ -70,6 +78,8 @@ private:
     };
 
     bool BuildProgram(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);
+    // Compiles the program on first use; false (logged once) when that fails.
+    bool Ready(Program& p);
     void EnsureTargets(IVec2 size);
     void EnsureShadowMap(int size);
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
@@ -80,7 +90,7 @@ private:
     void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
     // Draws with the batches' own fragment programs (uniforms set on first use in a frame).
     void DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes, const RenderFrame& frame);
-    void UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
+    bool UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
     void DrawOverlay(const DrawList& list, IVec2 size);
     void DrawText(const RenderFrame& frame);
@@ -192,19 +202,25 @@ bool GlRenderBackend::Init(std::string& error) {
     static const char* const variantDefines[kSceneVariantCount] = {
         "#define LIT 1\n",  "#define BEVEL 1\n", "#define UNLIT 1\n", "#define WATER 1\n", "#define FILL 1\n",
         "#define LIT 1\n#define IN_SHADE 1\n", "#define BEVEL 1\n#define IN_SHADE 1\n"};
+    auto source = [](Program& p, const char* vs, const char* fs, std::string defines) {
+        p.vertex = vs;
+        p.fragment = fs;
+        p.defines = std::move(defines);
+    };
     for (int v = 0; v < kSceneVariantCount; ++v) {
-        const std::string faces = std::string("#define FACES 1\n") + variantDefines[v];
-        if (!BuildProgram(_meshProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, variantDefines[v], error) ||
-            !BuildProgram(_faceProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, faces.c_str(), error))
-            return false;
+        source(_meshProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, variantDefines[v]);
+        source(_faceProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment,
+               std::string("#define FACES 1\n") + variantDefines[v]);
     }
-    if (!BuildProgram(_meshShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n", error) ||
-        !BuildProgram(_faceShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment,
-                      "#define FACES 1\n#define SHADOW_PASS 1\n", error) ||
-        !BuildProgram(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "", error) ||
-        !BuildProgram(_overlay, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "", error) ||
-        !BuildProgram(_text, gl_shaders::kTextVertex, gl_shaders::kTextFragment, "", error))
-        return false;
+    source(_meshShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n");
+    source(_faceShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define FACES 1\n#define SHADOW_PASS 1\n");
+    source(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "");
+    source(_overlay, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "");
+    source(_text, gl_shaders::kTextVertex, gl_shaders::kTextFragment, "");
+    // What every frame draws, and the commonest scene program (so a driver that
+    // cannot compile the scene's shaders says so when the renderer starts).
+    for (Program* p : {&_sky, &_overlay, &_faceProgram[int(ESceneVariant::Lit)]})
+        if (!BuildProgram(*p, p->vertex, p->fragment, p->defines.c_str(), error)) return false;
 
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
@@ -372,8 +388,23 @@ void GlRenderBackend::DrawBatches(const MeshBatch* begin, const MeshBatch* end, 
     }
 }
 
-void GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
+bool GlRenderBackend::Ready(Program& p) {
+    if (p.id) return true;
+    if (p.failed) return false;
+    std::string error;
+    if (!BuildProgram(p, p.vertex, p.fragment, p.defines.c_str(), error)) {
+        Log::Error("A shader of the renderer did not compile; what it draws is left out: " + error);
+        glDeleteProgram(p.id);
+        p.id = 0;
+        p.failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
     const int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
+    if (!Ready(programs[v])) return false;
     uint32_t& stamp = _uniformsFrame[programs == _faceProgram ? 0 : 1][v];
     if (stamp != _frameIndex) {
         SetSceneUniforms(programs[v], frame);
@@ -381,13 +412,12 @@ void GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const R
     } else {
         glUseProgram(programs[v].id);
     }
+    return true;
 }
 
 void GlRenderBackend::DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame) {
-    for (const MeshBatch& b : batches) {
-        UseScene(_faceProgram, b.variant, frame);
-        DrawFaces(b.first, b.count);
-    }
+    for (const MeshBatch& b : batches)
+        if (UseScene(_faceProgram, b.variant, frame)) DrawFaces(b.first, b.count);
 }
 
 void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes,
@@ -396,8 +426,7 @@ void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, 
     while (i < batches.size()) {
         size_t j = i;
         while (j < batches.size() && batches[j].variant == batches[i].variant) ++j;
-        UseScene(_meshProgram, batches[i].variant, frame);
-        DrawBatches(batches.data() + i, batches.data() + j, meshes);
+        if (UseScene(_meshProgram, batches[i].variant, frame)) DrawBatches(batches.data() + i, batches.data() + j, meshes);
         i = j;
     }
 }
@@ -453,12 +482,16 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glScissor(1, 1, region.x - 2, region.y - 2);
         // Both sides cast, so thin planes and open meshes shadow too.
         glDisable(GL_CULL_FACE);
-        SetSceneUniforms(_faceShadow, frame);
-        UploadInstances(frame.shadowFaces);
-        DrawFaces(0, frame.shadowFaces.size());
-        SetSceneUniforms(_meshShadow, frame);
-        UploadInstances(frame.shadowMeshes);
-        DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
+        if (!frame.shadowFaces.empty() && Ready(_faceShadow)) {
+            SetSceneUniforms(_faceShadow, frame);
+            UploadInstances(frame.shadowFaces);
+            DrawFaces(0, frame.shadowFaces.size());
+        }
+        if (!frame.shadowMeshes.empty() && Ready(_meshShadow)) {
+            SetSceneUniforms(_meshShadow, frame);
+            UploadInstances(frame.shadowMeshes);
+            DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
+        }
         glEnable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -513,7 +546,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    if (!frame.textBatches.empty()) DrawText(frame);
+    if (!frame.textBatches.empty() && Ready(_text)) DrawText(frame);
 
 }
 
