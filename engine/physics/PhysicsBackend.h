@@ -70,6 +70,7 @@ struct ColliderRecord : ProxyTag {
     bool inCompound = false;
     int32_t pendingIndex = -1; // in PhysicsBackend::pendingProxies: goes into the broadphase at the next sync or query
     uint64_t movedFor = 0;     // the trigger pass before which its proxy last moved, changed or joined
+    uint64_t movedId = 0;      // the id it had then: a record handed on since counts as not yet moved
     int32_t listIndex[2] = {-1, -1}; // slots in the registered and trigger RecordLists
 
     bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
@@ -207,8 +208,9 @@ struct PhysicsBackend {
     bool retestAllTriggers = false;       // the layer matrix changed: no contact is known to hold
     // The proxy moved, changed or joined since the last trigger pass.
     void MarkMoved(ColliderRecord& rec) {
-        if (rec.movedFor == triggerPasses + 1) return;
+        if (rec.movedFor == triggerPasses + 1 && rec.movedId == rec.id) return;
         rec.movedFor = triggerPasses + 1;
+        rec.movedId = rec.id;
         movedProxies.push_back({&rec, rec.id});
     }
 

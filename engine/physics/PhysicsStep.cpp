@@ -28,6 +28,9 @@ void PhysicsBackend::SyncBodyFromNode(BodyRecord& rec) {
         // wake a body at rest (a car held on the ground every frame).
         if (p != node.Position() || r != node.Rotation()) node.SetPose(p, r);
     }
+    // Out of Bullet (nothing solid): nothing reads its pose until it joins
+    // again, and joining reads the node. Items riding in trunks are many.
+    if (rec.kinematic && !rec.inWorld) return;
     if (node.TransformVersion() == rec.seenVersion) return;
     rec.seenVersion = node.TransformVersion();
     const btTransform pose = NodePose(node);

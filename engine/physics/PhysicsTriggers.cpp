@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// Whether the record, as the collider it is registered for now, moved before this pass.
+bool MovedFor(const ColliderRecord& rec, uint64_t pass) { return rec.movedFor == pass && rec.movedId == rec.id; }
+
 enum class ETriggerEvent : int32_t { Enter = 0, Stay = 1, Exit = 2 };
 
 struct TriggerCandidates : btBroadphaseAabbCallback {
@@ -86,13 +89,13 @@ void PhysicsBackend::FindTriggerContacts() {
     retestAllTriggers = false;
     if (!retestAll)
         for (const TriggerPair& p : pairs)
-            if (p.a->movedFor != pass && p.b->movedFor != pass) found.push_back({p.a, p.b, false});
+            if (!MovedFor(*p.a, pass) && !MovedFor(*p.b, pass)) found.push_back({p.a, p.b, false});
     const bool fewBodies = bodies.size() <= kWakeByListBodies;
     for (ColliderRecord* t : triggers.Items()) {
         const btBroadphaseProxy* handle = t->proxy.getBroadphaseHandle();
         if (!handle) continue;
         cb.self = t;
-        if (!retestAll && t->movedFor != pass) {
+        if (!retestAll && !MovedFor(*t, pass)) {
             const btVector3 lo = handle->m_aabbMin - kLeafSlack, hi = handle->m_aabbMax + kLeafSlack;
             for (ColliderRecord* other : movedNow) {
                 const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();

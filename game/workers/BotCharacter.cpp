@@ -265,29 +265,15 @@ void BotCharacter::OnTriggerEnter(engine::Collider& other) { OnTriggerStay(other
 
 void BotCharacter::OnTriggerStay(engine::Collider& other) {
     if (_halted || !_inventory || !_trunkTrunk3DGrid) return;
-    // One walk up from the collider for both kinds (a feeler meets them every
-    // step): a platform anywhere above wins, as a platform looked for first
-    // would; else the nearest resource item. Both are pooled components, so
-    // only those are cast further.
-    Platform* platform = nullptr;
-    ResourceDropItem* item = nullptr;
-    for (const engine::Node* n = &other.GetNode(); n && !platform; n = n->Parent())
-        for (const auto& c : n->Components()) {
-            auto* pooled = dynamic_cast<PooledComponent*>(c.get());
-            if (!pooled) continue;
-            if (auto* p = dynamic_cast<Platform*>(pooled)) {
-                platform = p;
-                break;
-            }
-            if (!item) item = dynamic_cast<ResourceDropItem*>(pooled);
-        }
-    if (platform) {
+    engine::Node& node = other.GetNode();
+    if (Platform* platform = node.GetComponentInParent<Platform>()) {
         ProcessTriggerPlatform(*platform);
         return;
     }
     // An item already flying to someone (the car may touch it in the same
     // step) must not be counted in a second inventory.
-    if (item && !item->IsInCar() && !item->IsSleeping() && !item->isFreeInPool) item->ProcessTriggerInventoryCollector(*this);
+    if (ResourceDropItem* item = node.GetComponentInParent<ResourceDropItem>())
+        if (!item->IsInCar() && !item->IsSleeping() && !item->isFreeInPool) item->ProcessTriggerInventoryCollector(*this);
 }
 
 void BotCharacter::ProcessTriggerPlatform(Platform& platform) {

@@ -173,6 +173,24 @@ TEST(PhysicsTriggers, ContactsAtRestHoldAndOnlyWhatMovesMeetsOrLeaves) {
     }
 }
 
+// A collider that moved and was switched off, and another switched on in its
+// place before the next step (it may be handed the same bookkeeping), is met
+// by the zone it stands in like any newcomer.
+TEST_F(PhysicsTest, AColliderSwitchedOnWhereAnotherJustLeftIsMetByAZoneAtRest) {
+    Box("Zone", {0, 0, 0}, {4, 2, 4}, 0, true)->AddComponent<TriggerLog>(&log, "zone");
+    Node* first = Sphere("First", {-1, 0, 0}, 0.3f);
+    AddBody(first, true);
+    Step(3);
+    log.clear();
+    first->SetPosition({-1.2f, 0, 0});
+    physics->SyncTransforms();
+    first->GetComponent<SphereCollider>()->SetEnabled(false);
+    Node* second = Sphere("Second", {1, 0, 0}, 0.3f);
+    AddBody(second, true);
+    Step();
+    EXPECT_EQ(log, (Events{"zone exit First", "zone enter Second"}));
+}
+
 TEST(PhysicsTriggers, PairOrderIsTheSameEveryRun) {
     auto run = [] {
         std::vector<std::string> log;
