@@ -126,10 +126,13 @@ void FactoryBuilding::UnloadFirstCollector(float dt) {
             const ECharacterType type = collector->CharacterType();
             const engine::Vec3 hopper = hopperTransform ? hopperTransform->Position() : GetNode().Position();
             // Items still flying when the factory goes complete without it.
-            item->DropToFactory(*factoryTransform, hopper, [self = engine::HandleOf(*this), item, type, count] {
-                if (FactoryBuilding* factory = self.Get()) factory->CompleteItem(type, count);
-                item->Dispose();
-            });
+            // The item comes back as the argument: the callable stays small enough
+            // for std::function to hold it without the heap.
+            item->DropToFactory(*factoryTransform, hopper,
+                                [self = engine::HandleOf(*this), type, count](ResourceDropItem& arrived) {
+                                    if (FactoryBuilding* factory = self.Get()) factory->CompleteItem(type, count);
+                                    arrived.Dispose();
+                                });
         }
     }
     carUnloadingTimer += dt;

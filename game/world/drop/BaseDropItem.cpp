@@ -40,6 +40,7 @@ void BaseDropItem::Init() {
     StopLying();
     SetIsSleeping(true);
     KillAllTweens();
+    _onArrive = nullptr;
     _isInCar = false;
     MakeCarried();
 }
@@ -186,10 +187,18 @@ void BaseDropItem::DropToTrunk(engine::Node& carTransform, const engine::Vec3& t
     GetNode().SetParent(&carTransform, true);
     // Local to the collector, converted once: the item follows it while it moves.
     const engine::Vec3 target = carTransform.InverseTransformPoint(targetPosition);
-    FlyPath(&carTransform, target, moveUpWhenPickup, pickupDuration, [this, done = std::move(onComplete)] {
-        if (done) done();
+    KeepOnArrive(std::move(onComplete));
+    FlyPath(&carTransform, target, moveUpWhenPickup, pickupDuration, [this] {
+        RunOnArrive();
         KillAllTweens();
     });
+}
+
+void BaseDropItem::RunOnArrive() {
+    // Moved out first: the completion may start the item's next flight.
+    std::function<void()> done = std::move(_onArrive);
+    _onArrive = nullptr;
+    if (done) done();
 }
 
 void BaseDropItem::DescribeFields(engine::FieldVisitor& f) {

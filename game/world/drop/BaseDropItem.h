@@ -89,6 +89,12 @@ protected:
     // Whether the item's body fits on the floor at `landing` (floor top at `floorY`).
     bool LandsClear(engine::PhysicsWorld& physics, const engine::Vec3& landing, float floorY);
 
+    // The flight into a trunk or a hopper keeps its caller's completion here,
+    // so the tween's own callable holds only `this` (no heap per pickup).
+    void KeepOnArrive(std::function<void()> onArrive) { _onArrive = std::move(onArrive); }
+    // Takes the kept completion out and runs it, once.
+    void RunOnArrive();
+
     bool _isInCar = false;
     const engine::Material* _sleepMaterial = nullptr;
     bool _isSleeping = true;
@@ -99,6 +105,7 @@ private:
     std::vector<engine::Collider*> _probeHits; // scratch of LandsClear
     std::vector<engine::Collider*> _solids;
     bool _solidsFound = false;
+    std::function<void()> _onArrive;
 };
 
 } // namespace game

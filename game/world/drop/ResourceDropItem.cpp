@@ -42,17 +42,20 @@ void ResourceDropItem::ProcessTriggerInventoryCollector(IInventoryCollector& col
 }
 
 void ResourceDropItem::DropToFactory(engine::Node& factoryTransform, const engine::Vec3& hopperPosition,
-                                     std::function<void()> onComplete) {
+                                     std::function<void(ResourceDropItem&)> onComplete) {
     if (!_isInCar) return;
     KillAllTweens();
     MakeCarried();
     GetNode().SetParent(&factoryTransform, true);
     const engine::Vec3 target = factoryTransform.InverseTransformPoint(hopperPosition);
-    FlyPath(&factoryTransform, target, moveUpWhenDropToFactory, dropToFactoryDuration,
-            [this, done = std::move(onComplete)] {
-                KillAllTweens();
-                if (done) done();
-            });
+    // Kept in the item: the tween's callable holds only `this` (no heap per item).
+    _onHopper = std::move(onComplete);
+    FlyPath(&factoryTransform, target, moveUpWhenDropToFactory, dropToFactoryDuration, [this] {
+        KillAllTweens();
+        std::function<void(ResourceDropItem&)> done = std::move(_onHopper);
+        _onHopper = nullptr;
+        if (done) done(*this);
+    });
 }
 
 } // namespace game

@@ -17,8 +17,9 @@ public:
     // resource too many for the pit (see LyingItems).
     void SellWhereItLies();
     // Only for an item taken out of a trunk; does nothing otherwise.
+    // `onComplete` is handed the item, so a caller need not capture it.
     virtual void DropToFactory(engine::Node& factoryTransform, const engine::Vec3& hopperPosition,
-                               std::function<void()> onComplete);
+                               std::function<void(ResourceDropItem&)> onComplete);
 
     void Inject(engine::Resolver& r) override;
 
@@ -27,6 +28,7 @@ private:
     IUserSaveModel* _userSaveModel = nullptr;
     IProgressionSaveModel* _progressionSaveModel = nullptr;
     const GameConfig* _gameConfig = nullptr;
+    std::function<void(ResourceDropItem&)> _onHopper; // kept for the flight into the hopper
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/world/scenery/ArchDepthText.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 #include "engine/di/Resolver.h"
 #include "engine/render/WorldText.h"
@@ -37,15 +39,24 @@ void ArchDepthText::Awake() {
 void ArchDepthText::ProcessPlatformLayerChanged(const PlatformLayerChangedSignal& signal) { UpdateText(signal.LayerIdx); }
 
 std::string ArchDepthText::Format(int32_t layer, int32_t rockFrom) {
-    const std::string n = std::to_string(layer);
-    if (layer < rockFrom) return "<color=#1F0903>DEPTH</color> <color=#FF9460>" + n + "</color>";
-    return "<color=#1B2637>DEPTH</color> <color=#7D9ACA>" + n + "</color>";
+    std::string out;
+    FormatInto(out, layer, rockFrom);
+    return out;
+}
+
+void ArchDepthText::FormatInto(std::string& out, int32_t layer, int32_t rockFrom) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, layer);
+    out.assign(layer < rockFrom ? "<color=#1F0903>DEPTH</color> <color=#FF9460>"
+                                : "<color=#1B2637>DEPTH</color> <color=#7D9ACA>");
+    out.append(digits, ec == std::errc() ? end : digits);
+    out.append("</color>");
 }
 
 void ArchDepthText::UpdateText(int32_t layer) {
     if (!text) return;
     text->GetNode().SetActive(layer > 0);
-    text->SetText(Format(layer, rockFromLayer));
+    FormatInto(text->text, layer, rockFromLayer); // the sign's own string, its storage kept
 }
 
 } // namespace game

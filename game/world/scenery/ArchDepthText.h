@@ -24,6 +24,9 @@ public:
 
     // The sign's text for `layer` (shown only when layer > 0).
     static std::string Format(int32_t layer, int32_t rockFromLayer);
+    // The same written over `out`, reusing its storage (no heap once it has
+    // held a sign's text).
+    static void FormatInto(std::string& out, int32_t layer, int32_t rockFromLayer);
     void UpdateText(int32_t layer);
     void ProcessPlatformLayerChanged(const PlatformLayerChangedSignal& signal);
 

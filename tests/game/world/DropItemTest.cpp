@@ -273,7 +273,7 @@ TEST_F(DropItemTest, OnlyItemsTakenFromATrunkFlyToTheFactory) {
     const engine::Vec3 hopper{-5, 2, 1};
     int arrived = 0;
     ResourceDropItem* loose = Item("drop-item-crystal", {0, 0, 0});
-    loose->DropToFactory(*factory, hopper, [&] { ++arrived; });
+    loose->DropToFactory(*factory, hopper, [&](ResourceDropItem&) { ++arrived; });
     world.Advance(2.0f);
     EXPECT_EQ(arrived, 0);
     EXPECT_EQ(loose->GetNode().Parent(), island);
@@ -284,7 +284,10 @@ TEST_F(DropItemTest, OnlyItemsTakenFromATrunkFlyToTheFactory) {
     item->ProcessTriggerInventoryCollector(car);
     world.Advance(1.0f);
     ASSERT_EQ(car.inventory->Pop(), item);
-    item->DropToFactory(*factory, hopper, [&] { ++arrived; });
+    item->DropToFactory(*factory, hopper, [&](ResourceDropItem& flown) {
+        ++arrived;
+        EXPECT_EQ(&flown, item);
+    });
     world.Advance(item->dropToFactoryDuration * 0.5f);
     EXPECT_EQ(arrived, 0);
     world.Advance(item->dropToFactoryDuration);
