@@ -61,7 +61,14 @@ public:
 
     void ReplaceAtomically(const std::filesystem::path& file, std::string_view text,
                            const std::filesystem::path& previousCopy, const AtomicWriteOptions& options) override {
-        const auto tmp = TemporaryPath(file);
+        // "<file>.tmp" (as TemporaryPath), in a name kept by the thread: a save
+        // written again and again builds no new one. A caller's hook may write
+        // files itself, so with a hook the name is the call's own.
+        thread_local std::string keptName;
+        std::string ownName;
+        std::string& tmp = options.beforeReplace ? ownName : keptName;
+        tmp.assign(file.native());
+        tmp += ".tmp";
         {
             FileDescriptor out{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
             if (out.fd < 0) Fail(tmp, "cannot create", errno);
@@ -90,7 +97,7 @@ public:
             }
         }
 
-        if (options.beforeReplace) options.beforeReplace(tmp);
+        if (options.beforeReplace) options.beforeReplace(std::filesystem::path(tmp));
 
         // The current file becomes the previous copy as a second name (a hard
         // link), so the file's own name never goes missing: the final rename

@@ -9,7 +9,8 @@ namespace game {
 bool BaseSave::Save() {
     if (!_store) throw std::logic_error(std::string(TypeName()) + " is saved before it was registered with the save store");
     // Serialise before touching the file: a failure here leaves the old file intact.
-    return _store->Write(*this, SerializeData());
+    SerializeInto(_text);
+    return _store->Write(*this, _text);
 }
 
 bool BaseSave::LooksEmpty(const SaveJsonReader&) const { return false; }

@@ -33,10 +33,16 @@ public:
     bool HasFailedWrite() const { return _failedWrites > 0; }
 
     // The document as the JSON text that Save() writes.
-    std::string SerializeToText() const { return SerializeData(); }
+    std::string SerializeToText() const {
+        std::string out;
+        SerializeInto(out);
+        return out;
+    }
 
 protected:
-    virtual std::string SerializeData() const = 0;
+    // Writes the document over `out` (whatever it held is replaced), so one
+    // kept buffer serves every save.
+    virtual void SerializeInto(std::string& out) const = 0;
     // Merges a parsed file into the constructed document (missing keys keep
     // their constructor values, unknown keys are ignored).
     virtual void ReadData(SaveJsonReader& reader) = 0;
@@ -53,6 +59,7 @@ private:
     SaveDataModel* _store = nullptr;
     // The text as last read or written: what the file holds, for the flush at exit.
     std::string _writtenText;
+    std::string _text; // Save()'s buffer, kept between saves
     int _failedWrites = 0;
     std::string _writeError; // the first failure of the current run
     // A damaged file that could not be moved aside when it was found; moved

@@ -13,14 +13,13 @@ void ExampleProgressData::UpdateIndex(int32_t newIndex) {
     Save();
 }
 
-std::string ExampleProgressData::SerializeData() const {
-    std::string out;
+void ExampleProgressData::SerializeInto(std::string& out) const {
+    out.clear();
     SaveJsonWriter w(out);
     w.BeginObject();
     w.Key("_exampleIndex");
     w.Int(exampleIndex);
     w.EndObject();
-    return out;
 }
 
 void ExampleProgressData::ReadData(SaveJsonReader& r) {

@@ -24,7 +24,7 @@ public:
     void UpdateIndex(int32_t newIndex);
 
 protected:
-    std::string SerializeData() const override;
+    void SerializeInto(std::string& out) const override;
     void ReadData(SaveJsonReader& reader) override;
     void ResetToConstructed() override { exampleIndex = -1; }
 

@@ -148,8 +148,8 @@ void ReadLevel(SaveJsonReader& r, const Json& o, LevelProgressionData& l) {
 
 } // namespace
 
-std::string ProgressionSaveModel::SerializeData() const {
-    std::string out;
+void ProgressionSaveModel::SerializeInto(std::string& out) const {
+    out.clear();
     out.reserve(64 + levelsProgressionData.size() * 480);
     SaveJsonWriter w(out);
     w.BeginObject();
@@ -164,7 +164,6 @@ std::string ProgressionSaveModel::SerializeData() const {
     for (auto& level : levelsProgressionData) WriteLevel(w, level);
     w.EndArray();
     w.EndObject();
-    return out;
 }
 
 bool ProgressionSaveModel::LooksEmpty(const SaveJsonReader& r) const {

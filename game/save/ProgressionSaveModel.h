@@ -58,7 +58,7 @@ public:
     const LevelProgressionData* Level(int32_t levelIdx) const;
 
 protected:
-    std::string SerializeData() const override;
+    void SerializeInto(std::string& out) const override;
     void ReadData(SaveJsonReader& reader) override;
     void ResetToConstructed() override;
     bool LooksEmpty(const SaveJsonReader& reader) const override;

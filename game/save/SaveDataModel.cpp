@@ -78,7 +78,7 @@ void SaveDataModel::UpdateStatus() {
 bool SaveDataModel::FlushUnwritten() {
     bool all = true;
     for (BaseSave* save : _order) {
-        std::string text = save->SerializeData();
+        std::string text = save->SerializeToText();
         if (save->_failedWrites == 0 && text == save->_writtenText) continue;
         all = Write(*save, text) && all;
     }
@@ -111,7 +111,7 @@ void SaveDataModel::Load(BaseSave& save) {
             problem = e.what();
         }
         if (problem.empty() && !looksEmpty) {
-            save._writtenText = save.SerializeData();
+            save._writtenText = save.SerializeToText();
             return;
         }
         if (problem.empty()) {
@@ -132,7 +132,7 @@ void SaveDataModel::Load(BaseSave& save) {
                     save.ResetToConstructed();
                     LoadSaveFile(save, file, looksEmpty, false);
                 }
-                save._writtenText = save.SerializeData();
+                save._writtenText = save.SerializeToText();
                 engine::Log::Warning("Save file " + file.string() +
                                      " holds no progress; continuing from it as it is (no better previous copy)");
                 return;

@@ -6,7 +6,9 @@
 // it was. The file system itself is the platform's (engine/platform).
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/FileSystem.h"
 
@@ -40,7 +42,17 @@ public:
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
 
 private:
+    // A file's folder and previous-copy names, worked out at its first write:
+    // a writer saves the same few files again and again.
+    struct Names {
+        std::string file;
+        std::filesystem::path folder;
+        std::filesystem::path backup;
+    };
+    const Names& NamesOf(const std::filesystem::path& file) const;
+
     SaveWriteOptions _options;
+    mutable std::vector<Names> _names;
 };
 
 } // namespace game

@@ -23,10 +23,10 @@ class SaveJsonWriter {
 public:
     explicit SaveJsonWriter(std::string& out) : _out(out) {}
 
-    void BeginObject() { Separate(); _out += '{'; _first.push_back(true); }
-    void EndObject() { _out += '}'; _first.pop_back(); }
-    void BeginArray() { Separate(); _out += '['; _first.push_back(true); }
-    void EndArray() { _out += ']'; _first.pop_back(); }
+    void BeginObject() { Separate(); _out += '{'; Open(); }
+    void EndObject() { _out += '}'; Close(); }
+    void BeginArray() { Separate(); _out += '['; Open(); }
+    void EndArray() { _out += ']'; Close(); }
     void Key(std::string_view key) {
         Separate();
         WriteString(key);
@@ -42,14 +42,32 @@ public:
 private:
     void Separate() {
         if (_afterKey) { _afterKey = false; return; }
-        if (_first.empty()) return;
-        if (!_first.back()) _out += ',';
-        _first.back() = false;
+        if (_depth == 0) return;
+        const int level = _depth - 1;
+        const bool first = level < kBitLevels ? (_firstBits >> level) & 1u : bool(_deeper.back());
+        if (!first) _out += ',';
+        if (level < kBitLevels) _firstBits &= ~(std::uint64_t{1} << level);
+        else _deeper.back() = false;
+    }
+    void Open() {
+        if (_depth < kBitLevels) _firstBits |= std::uint64_t{1} << _depth;
+        else _deeper.push_back(true);
+        ++_depth;
+    }
+    void Close() {
+        if (_depth == 0) return;
+        --_depth;
+        if (_depth >= kBitLevels) _deeper.pop_back();
     }
     void WriteString(std::string_view s);
 
     std::string& _out;
-    std::vector<bool> _first;
+    // Whether each open object or array still waits for its first member: a
+    // bit per level (no heap for any document), deeper levels in `_deeper`.
+    static constexpr int kBitLevels = 64;
+    std::uint64_t _firstBits = 0;
+    int _depth = 0;
+    std::vector<bool> _deeper;
     bool _afterKey = false;
 };
 

@@ -75,8 +75,8 @@ bool UserSaveModel::UnlockAndSetSkin(const SkinUnlockData& data) {
     return SetActiveSkin(data.Name());
 }
 
-std::string UserSaveModel::SerializeData() const {
-    std::string out;
+void UserSaveModel::SerializeInto(std::string& out) const {
+    out.clear();
     out.reserve(96 + unlockedSkins.size() * 48);
     SaveJsonWriter w(out);
     w.BeginObject();
@@ -110,7 +110,6 @@ std::string UserSaveModel::SerializeData() const {
     w.Key("ASN");
     w.String(activeSkinName);
     w.EndObject();
-    return out;
 }
 
 bool UserSaveModel::LooksEmpty(const SaveJsonReader& r) const {

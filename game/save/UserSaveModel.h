@@ -34,7 +34,7 @@ public:
     bool IsSkinUnlocked(const std::string& skinName) const;
 
 protected:
-    std::string SerializeData() const override;
+    void SerializeInto(std::string& out) const override;
     void ReadData(SaveJsonReader& reader) override;
     void ResetToConstructed() override;
     bool LooksEmpty(const SaveJsonReader& reader) const override;
