@@ -120,6 +120,35 @@ TEST_F(PhysicsTest, SolidBodyInStaticTriggerAndTriggerOnBodyAgainstWall) {
     EXPECT_EQ(log, (Events{"zone enter Car", "car enter Zone", "drill enter Wall", "car enter Wall"}));
 }
 
+// A trigger carried about in small steps meets what lay on its way from the
+// start, what was switched on or moved just ahead of it after it set off, and
+// not what was switched off before it arrived.
+TEST_F(PhysicsTest, ACarriedTriggerMeetsWhatAppearsOnItsWayAndNotWhatWent) {
+    Node* probe = Sphere("Feeler", {-5, 0, 0}, 0.5f, 0, true);
+    AddBody(probe, true);
+    probe->AddComponent<TriggerLog>(&log, "probe");
+    const Vec3 small{0.4f, 0.4f, 0.4f};
+    Box("Early", {-4, 0, 0}, small);
+    Node* gone = Box("Gone", {-2.1f, 0, 0}, small);
+    Node* moved = Box("Moved", {0, 0, 30}, small);
+    Events enters;
+    for (int i = 0; i <= 300; ++i) {
+        const float x = -5 + 0.02f * float(i);
+        probe->SetPosition({x, 0, 0});
+        // Each appears 0.1 short of touching: met a few steps later.
+        if (i == 100) {
+            Box("Late", {x + 0.8f, 0, 0}, small);
+            gone->GetComponent<BoxCollider>()->SetEnabled(false);
+        }
+        if (i == 170) moved->SetPosition({x + 0.8f, 0, 0});
+        Step();
+        for (const std::string& e : log)
+            if (e.rfind("probe enter", 0) == 0) enters.push_back(e + " at " + std::to_string(i));
+        log.clear();
+    }
+    EXPECT_EQ(enters, (Events{"probe enter Early at 16", "probe enter Late at 106", "probe enter Moved at 176"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersTriggers) {
     physics->SetLayerCollision(3, 4, false);
     Box("Zone", {0, 0, 0}, {2, 2, 2}, 3, true)->AddComponent<TriggerLog>(&log, "zone");
