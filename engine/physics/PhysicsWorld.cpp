@@ -80,15 +80,38 @@ void PhysicsWorld::AddBody(Rigidbody& rb) { _backend->AddBody(rb); }
 void PhysicsWorld::RemoveBody(Rigidbody& rb) { _backend->RemoveBody(rb); }
 void PhysicsWorld::BodyChanged(Rigidbody& rb) { _backend->BodyChanged(rb); }
 
+void PhysicsWorld::BodyGravityChanged(Rigidbody& rb) {
+    BodyRecord* rec = rb._record;
+    if (!rec) return;
+    if (rec->kinematic) {
+        _backend->BodyChanged(rb);
+        return;
+    }
+    // Only the pull changes: the body stays in the simulation with its
+    // contacts, rather than leaving and joining again.
+    btRigidBody& b = *rec->body;
+    if (rb._useGravity) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(_backend->gravity);
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+    b.activate(true);
+}
+
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3* linear, const Vec3* angular) {
     BodyRecord* rec = rb._record;
     if (!rec || rec->kinematic) return;
-    // A body at rest told to stay at rest sleeps on (a car held still every frame).
-    const bool stays = rec->body->getActivationState() == ISLAND_SLEEPING && (!linear || *linear == Vec3{0, 0, 0}) &&
-                       (!angular || *angular == Vec3{0, 0, 0});
-    if (linear) rec->body->setLinearVelocity(ToBt(*linear));
-    if (angular) rec->body->setAngularVelocity(ToBt(*angular));
-    if (!stays) rec->body->activate(true);
+    // A body at rest told to stay at rest sleeps on, or keeps counting down to
+    // its sleep (a car held still every frame): a wake-up would start the count again.
+    btRigidBody& b = *rec->body;
+    const bool atRest = b.getActivationState() == ISLAND_SLEEPING ||
+                        (b.getLinearVelocity().isZero() && b.getAngularVelocity().isZero());
+    const bool stays = atRest && (!linear || *linear == Vec3{0, 0, 0}) && (!angular || *angular == Vec3{0, 0, 0});
+    if (linear) b.setLinearVelocity(ToBt(*linear));
+    if (angular) b.setAngularVelocity(ToBt(*angular));
+    if (!stays) b.activate(true);
 }
 
 Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {

@@ -87,6 +87,7 @@ private:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void BodyChanged(Rigidbody& body);        // kind, mass, gravity, drag, constraints
+    void BodyGravityChanged(Rigidbody& body); // gravity alone, on a dynamic body
     void SetBodyVelocity(Rigidbody& body, const Vec3* linear, const Vec3* angular);
     Vec3 BodyVelocity(const Rigidbody& body) const;
     Vec3 BodyAngularVelocity(const Rigidbody& body) const;

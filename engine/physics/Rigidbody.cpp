@@ -53,7 +53,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 void Rigidbody::SetUseGravity(bool useGravity) {
     if (_useGravity == useGravity) return;
     _useGravity = useGravity;
-    if (_physics) _physics->BodyChanged(*this);
+    if (_physics) _physics->BodyGravityChanged(*this);
 }
 
 void Rigidbody::SetMass(float mass) {

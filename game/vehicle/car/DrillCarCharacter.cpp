@@ -263,6 +263,12 @@ void DrillCarCharacter::Update() {
             movementComponent->HoldOnGround();
             const Vec3 p = rb->Position();
             rb->MovePosition(Vec3{p.x, movementComponent->TargetYPosition(), p.z});
+            // Standing, the magnet alone holds the car: gravity would only pull
+            // it a little way down each step to be lifted back, and keep it
+            // awake for ever. Without it a car at rest sleeps until the magnet
+            // or a push moves it (a move wakes it, so it still follows a floor
+            // that goes). Driving, gravity keeps pressing it on the ground.
+            rb->SetUseGravity(movementComponent->IsMoving());
             if (movementComponent->IsMoving()) {
                 rb->MoveRotation(movementComponent->TargetRotation());
                 rb->SetVelocity(movementComponent->Velocity());
@@ -270,6 +276,7 @@ void DrillCarCharacter::Update() {
                 rb->SetVelocity(Vec3{0, 0, 0});
             }
         } else {
+            rb->SetUseGravity(true);
             rb->SetVelocity(Vec3{0, 0, 0});
         }
     }

@@ -430,6 +430,35 @@ TEST_F(DrillCar, LetGoOnARampTheCarStaysWhereItStopped) {
     EXPECT_NEAR(glm::distance(car->GetNode().Position(), stopped), 0.0f, 0.02f);
 }
 
+// A car left alone on the ground goes to sleep (the magnet holds it, nothing
+// pulls it), yet still follows its floor down when the floor goes, and drives
+// off at the first touch.
+TEST_F(DrillCar, AParkedCarSleepsAndStillFollowsItsFloorDown) {
+    Node* upper = Floor(0.0f, {0, 0, 0}, {8, 1, 8});
+    Floor(-2.0f);
+    SpawnCar();
+    Frames(2);
+    car->StartPlay();
+    Frames(360);
+    EXPECT_TRUE(car->rb->IsSleeping()) << "a parked car costs the physics nothing";
+    EXPECT_NEAR(car->GetNode().Position().y, 0.0f, 0.01f);
+
+    upper->SetActive(false);
+    Frames(120);
+    EXPECT_NEAR(car->GetNode().Position().y, -2.0f, 0.05f) << "down with the floor";
+
+    const Vec3 start = car->GetNode().Position();
+    input.Down();
+    for (int i = 0; i < 60; ++i) {
+        input.Hold(Vec2{0, 1});
+        world.Frame(kFrame);
+    }
+    input.Up();
+    EXPECT_FALSE(car->rb->IsSleeping());
+    EXPECT_GT(car->GetNode().Position().z - start.z, 1.5f);
+    EXPECT_NEAR(car->GetNode().Position().y, -2.0f, 0.05f);
+}
+
 // A car out of reach is put back at its spawn point, still drivable, its
 // trunk as it was; one in reach is left alone.
 TEST_F(DrillCar, RespawnPutsACarOutOfReachBackAtItsSpawnWithItsTrunk) {
