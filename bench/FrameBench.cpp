@@ -1,8 +1,8 @@
 // A steady frame of the game as the headless runner plays it: island 0 booted
 // from the development save with ten hired bots (scripts/dev-saves/ten-bots),
 // the scripted player walks the figure into the car and lets go, the island
-// is warmed for 20 simulated seconds (every bot out of the office, the pools
-// at their working size), then a fixed run of frames is measured: time per frame and
+// is warmed for 20 simulated seconds (every bot out of the office; longer
+// with DRILL_BENCH_WARM_SECONDS, below), then a fixed run of frames is measured: time per frame and
 // heap allocations per frame. The same frames every run (fixed seed, fixed
 // frame time, fixed iteration count), no network, no sleeping; the copied
 // save folder is removed afterwards.
@@ -36,7 +36,9 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // DRILL_BENCH_WARM_SECONDS warms longer (the island deepens and the items
-// lying about pile up as it plays on); 20 simulated seconds otherwise.
+// lying about pile up as it plays on); 20 simulated seconds otherwise. The
+// item pools go on growing with the deepening island for about the first ten
+// minutes of play: from 900 s on no copy is made in the measured frames.
 int WarmFrames() {
     const char* text = std::getenv("DRILL_BENCH_WARM_SECONDS");
     const int seconds = text ? std::atoi(text) : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -11,7 +12,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/signals/SignalBus.h"
-#include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/Text.h"
 #include "game/economy/GameConfig.h"
 #include "game/economy/buildings/CarTriggerZone.h"
@@ -101,6 +101,7 @@ void FactoryBuilding::Update() {
     const float dt = GetWorld().GetTime().DeltaTime();
     UpdateHopper(dt);
     if (!collectors.empty()) UnloadFirstCollector(dt);
+    SaveWhenDue();
 }
 
 void FactoryBuilding::UpdateHopper(float dt) {
@@ -151,21 +152,25 @@ void FactoryBuilding::CompleteItem(ECharacterType carrierType, int32_t countAtPo
 
 void FactoryBuilding::RestartDelayedSave() {
     CancelDelayedSave();
-    saveCTS = engine::CancellationSource();
-    // Fire and forget: a failure other than cancellation is logged by the
-    // scheduler. Disable and destroy cancel it, and a cancelled wait ends the
-    // step without coming back into this component.
-    SaveUserModel(saveCTS.Token(), kSaveDelay).Forget();
+    // Nothing paid since the last write: nothing to wait for. Disable and
+    // destroy cancel a waiting write.
+    if (!hasUnloadedItems) return;
+    saveDueAt = GetWorld().GetTime().UnscaledTime() + double(kSaveDelay);
 }
 
-void FactoryBuilding::CancelDelayedSave() { saveCTS.Cancel(); }
+void FactoryBuilding::CancelDelayedSave() { saveDueAt = -1; }
 
-engine::Task<> FactoryBuilding::SaveUserModel(engine::CancellationToken token, float delay) {
-    if (!hasUnloadedItems) co_return;
-    co_await engine::TaskScheduler::Of(GetWorld()).Delay(delay, engine::ETimeMode::Real, token);
-    if (token.IsCancellationRequested()) co_return;
-    _userSaveModel->Save();
-    hasUnloadedItems = false;
+void FactoryBuilding::SaveWhenDue() {
+    constexpr double kTimeEpsilon = 1e-5; // as the task scheduler's waits
+    if (saveDueAt < 0 || GetWorld().GetTime().UnscaledTime() + kTimeEpsilon < saveDueAt) return;
+    saveDueAt = -1;
+    // A failing write is logged and the game goes on, as a background task's would.
+    try {
+        if (_userSaveModel) _userSaveModel->Save();
+        hasUnloadedItems = false;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("FactoryBuilding: the delayed wallet write failed: ") + e.what());
+    }
 }
 
 IInventoryCollector* FactoryBuilding::CollectorOf(engine::Collider& other) { return InventoryCollectorOf(other); }

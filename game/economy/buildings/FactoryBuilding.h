@@ -12,8 +12,6 @@
 #include "engine/content/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/signals/Connection.h"
-#include "engine/tasks/Cancellation.h"
-#include "engine/tasks/Task.h"
 #include "engine/ui/Event.h"
 #include "game/save/SaveSignals.h"
 #include "game/economy/buildings/BuildingSignals.h"
@@ -81,7 +79,8 @@ private:
     void CompleteItem(ECharacterType carrierType, int32_t countAtPop);
     void RestartDelayedSave();
     void CancelDelayedSave();
-    engine::Task<> SaveUserModel(engine::CancellationToken token, float delay);
+    // Writes the wallet once the delayed write is due (real time).
+    void SaveWhenDue();
     void SetCarInZone(IInventoryCollector* collector, bool value);
 
     IUserSaveModel* _userSaveModel = nullptr;
@@ -92,7 +91,10 @@ private:
     float hopperPunchValue = 0;
     float carUnloadingTimer = 0;
     bool hasUnloadedItems = false;
-    engine::CancellationSource saveCTS;
+    // Real time (the world's unscaled clock) the delayed write is due at; below
+    // zero when none waits. A plain deadline checked each update: a restart
+    // costs no task or cancellation state on the heap.
+    double saveDueAt = -1;
     std::vector<IInventoryCollector*> collectors;
     // Every collider inside the volume with the carrier it belonged to on
     // entry: a car with several colliders leaves when the last one does, and a

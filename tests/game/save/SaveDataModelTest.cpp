@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/save/ProgressionSaveModel.h"
+#include "game/save/SaveJson.h"
 #include "game/save/UserSaveModel.h"
 #include "SaveTestSupport.h"
 
@@ -60,6 +61,41 @@ TEST(SaveDataModel, ReopeningReadsWhatWasWritten) {
     EXPECT_EQ(s.progression->Level(0)->FindBot("Gabe")->Tier, 2);
     EXPECT_TRUE(s.progression->Level(0)->IsRewardEarned(ELevelProgressionReward::Gems));
     EXPECT_EQ(s.progression->SerializeToText(), ReadText(tmp.Saves() / "ProgressionSaveModel.dgs"));
+}
+
+TEST(SaveDataModel, AShorterDocumentReplacesTheLongerTextWhole) {
+    // Each save serialises into the document's kept text: nothing of a longer
+    // earlier write may stay behind.
+    test::TempFolder tmp;
+    Store s = Open(tmp.Path());
+    s.user->AddCurrency(ECurrencyType::Coin, 1234567, true);
+    s.user->AddCurrency(ECurrencyType::Coin, -1234562, true);
+    EXPECT_EQ(ReadText(tmp.Saves() / "UserSaveModel.dgs"),
+              R"({"CUR":{"Coin":{"CT":0,"A":5},"Gem":{"CT":1,"A":20}},"US":[],"ASN":""})");
+    EXPECT_EQ(ReadText(tmp.Saves() / "UserSaveModel.dgs"), s.user->SerializeToText());
+}
+
+TEST(SaveJsonWriter, SeparatesMembersAtEveryDepthAlsoPastSixtyFourLevels) {
+    // Nested arrays, each with a member before and after the one inside it:
+    // two levels are [0,[1,true,-1],0].
+    for (const int depth : {1, 2, 63, 64, 65, 70}) {
+        std::string out;
+        SaveJsonWriter w(out);
+        std::string expected;
+        for (int i = 0; i < depth; ++i) {
+            w.BeginArray();
+            w.Int(i);
+            expected += (i ? ",[" : "[") + std::to_string(i);
+        }
+        w.Bool(true);
+        expected += ",true";
+        for (int i = depth - 1; i >= 0; --i) {
+            w.Int(-i);
+            w.EndArray();
+            expected += "," + std::to_string(-i) + "]";
+        }
+        EXPECT_EQ(out, expected) << depth << " levels";
+    }
 }
 
 TEST(SaveDataModel, RegisteringTheSameTypeTwiceThrowsAndKeepsTheFirst) {
