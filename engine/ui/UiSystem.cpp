@@ -260,10 +260,20 @@ void UiSystem::OnNodeDestroyed(Node& node) {
 
 // ---- Layout and drawing -----------------------------------------------------
 
+void UiSystem::CollectShown(Node& node, std::vector<Node*>& out) const {
+    if (!node.ActiveInHierarchy()) return;
+    out.push_back(&node);
+    for (auto& child : node.Children()) CollectShown(*child, out);
+}
+
 void UiSystem::RebuildLayouts() {
-    CollectEntries(_scratch);
-    for (const Entry& e : _scratch)
-        for (auto& comp : e.node->Components())
+    // Every frame: only the nodes are needed, not what drawing needs of them.
+    _layoutScratch.clear();
+    SortCanvases();
+    for (Canvas* c : _canvases)
+        if (c->IsActiveAndEnabled()) CollectShown(c->GetNode(), _layoutScratch);
+    for (Node* node : _layoutScratch)
+        for (auto& comp : node->Components())
             if (auto* g = ComponentCast<LayoutGroup>(comp.get()); g && g->IsActiveAndEnabled()) g->Rebuild();
 }
 

@@ -104,6 +104,9 @@ private:
     };
 
     void CollectEntries(std::vector<Entry>& out) const;
+    // The shown nodes in the order CollectEntries gives, without the alpha and
+    // clip it works out for drawing and hit tests.
+    void CollectShown(Node& node, std::vector<Node*>& out) const;
     void Collect(Node& node, Canvas& canvas, Entry parent, std::vector<Entry>& out) const;
     const Entry* HitEntry(Vec2 pixels, const std::vector<Entry>& entries) const;
     static PointerTarget* ResolveTarget(Node& node);
@@ -119,6 +122,7 @@ private:
     Vec2 _axis{0, 0};
     UiDrawList _drawList;
     mutable std::vector<Entry> _scratch;
+    std::vector<Node*> _layoutScratch;
     std::function<void(const UiDrawList&)> _sink;
     std::unique_ptr<UiOverlayPainter> _painter; // made with the world's renderer on first use
 };
