@@ -72,13 +72,6 @@ struct ColliderRecord : ProxyTag {
     uint64_t movedFor = 0;     // the trigger pass before which its proxy last moved, changed or joined
     uint64_t movedId = 0;      // the id it had then: a record handed on since counts as not yet moved
     int32_t listIndex[2] = {-1, -1}; // slots in the registered and trigger RecordLists
-    // A moving trigger on a body: what the broadphase held within a margin
-    // around it when it last walked the trees, plus what has moved into that
-    // box since. Valid while the trigger stays inside the box and `nearOwner`
-    // is its id (a record handed on starts afresh).
-    std::vector<std::pair<ColliderRecord*, uint64_t>> near;
-    btVector3 nearLo{0, 0, 0}, nearHi{0, 0, 0};
-    uint64_t nearOwner = 0;
 
     bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
 };

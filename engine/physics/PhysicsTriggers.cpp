@@ -16,23 +16,6 @@ bool MovedFor(const ColliderRecord& rec, uint64_t pass) { return rec.movedFor ==
 
 enum class ETriggerEvent : int32_t { Enter = 0, Stay = 1, Exit = 2 };
 
-// Gathers what a tree walk meets, for a trigger's nearby list.
-struct NearbyCollector : btBroadphaseAabbCallback {
-    std::vector<std::pair<ColliderRecord*, uint64_t>>* out = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* tag = static_cast<ProxyTag*>(obj->getUserPointer());
-        if (!tag || tag->kind != EProxyKind::Collider) return true;
-        auto* rec = static_cast<ColliderRecord*>(tag);
-        out->push_back({rec, rec->id});
-        return true;
-    }
-};
-
-// How far beyond a moving trigger its nearby list reaches: the trees are
-// walked again once it has travelled about this far.
-const btVector3 kNearMargin(0.5f, 0.5f, 0.5f);
-
 struct TriggerCandidates : btBroadphaseAabbCallback {
     PhysicsBackend* backend = nullptr;
     ColliderRecord* self = nullptr;
@@ -112,57 +95,12 @@ void PhysicsBackend::FindTriggerContacts() {
         const btBroadphaseProxy* handle = t->proxy.getBroadphaseHandle();
         if (!handle) continue;
         cb.self = t;
-        if (t->nearOwner == t->id) {
-            if (retestAll) {
-                t->nearOwner = 0;
-            } else {
-                // Whatever moved into the box since the walk joins the list.
-                const btVector3 lo = t->nearLo - kLeafSlack, hi = t->nearHi + kLeafSlack;
-                for (ColliderRecord* other : movedNow) {
-                    const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
-                    if (!TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) continue;
-                    const std::pair<ColliderRecord*, uint64_t> entry{other, other->id};
-                    if (std::find(t->near.begin(), t->near.end(), entry) == t->near.end()) t->near.push_back(entry);
-                }
-            }
-        }
         if (!retestAll && !MovedFor(*t, pass)) {
             const btVector3 lo = handle->m_aabbMin - kLeafSlack, hi = handle->m_aabbMax + kLeafSlack;
             for (ColliderRecord* other : movedNow) {
                 const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
                 if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
             }
-            continue;
-        }
-        if (t->body && !retestAll) {
-            // A trigger carried about (a bot's feeler) moves nearly every step:
-            // walking the trees, full of the island's platforms, each time is
-            // most of its cost. Its nearby list holds everything that can meet
-            // it while it stays inside the list's box.
-            const btVector3 lo = handle->m_aabbMin - kLeafSlack, hi = handle->m_aabbMax + kLeafSlack;
-            const bool inside = t->nearOwner == t->id && t->nearLo.x() <= lo.x() && t->nearLo.y() <= lo.y() &&
-                                t->nearLo.z() <= lo.z() && hi.x() <= t->nearHi.x() && hi.y() <= t->nearHi.y() &&
-                                hi.z() <= t->nearHi.z();
-            if (!inside) {
-                t->near.clear();
-                t->nearLo = lo - kNearMargin;
-                t->nearHi = hi + kNearMargin;
-                t->nearOwner = t->id;
-                NearbyCollector collect;
-                collect.out = &t->near;
-                broadphase.aabbTest(t->nearLo, t->nearHi, collect);
-            }
-            size_t keep = 0;
-            for (size_t k = 0; k < t->near.size(); ++k) {
-                const auto entry = t->near[k];
-                ColliderRecord* other = entry.first;
-                // Gone, or handed on to another collider: off the list.
-                if (other->id != entry.second || other->kind != EProxyKind::Collider || !other->collider) continue;
-                t->near[keep++] = entry;
-                const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
-                if (h && TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
-            }
-            t->near.resize(keep);
             continue;
         }
         if (t->body || !fewBodies) {
