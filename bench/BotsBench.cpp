@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "HeadlessPlayBoot.h"
 
 #include <chrono>
 #include <cmath>
@@ -95,17 +96,8 @@ void BM_IslandFrame(benchmark::State& state) {
     const fs::path dir = DataDirWithBots(bots);
     {
         game::SessionData::LoadFromLoading = false;
-        game::GameBootOptions options;
-        options.contentDir = DRILL_CONTENT_DIR;
-        options.dataDir = dir;
-        options.seed = 24301; // no scene: the configured start-up scene, as for a player
-        options.headless = true;
-        options.registerTypes = game::RegisterDevelopmentTypes;
-        options.beforeInstall = [](engine::World& world, engine::Container&) {
-            world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
-            engine::UiSystem::Install(world);
-            world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
-        };
+        // No scene: the configured start-up scene, as for a player.
+        game::GameBootOptions options = bench::HeadlessPlayBootOptions(dir);
         game::GameBoot boot(std::move(options));
         std::string error;
         if (!boot.Start(&error)) {

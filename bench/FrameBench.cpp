@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "HeadlessPlayBoot.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -91,19 +92,7 @@ void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
         state.SkipWithError(save.error.c_str());
         return;
     }
-    game::GameBootOptions options;
-    options.contentDir = DRILL_CONTENT_DIR;
-    options.dataDir = save.dir;
-    options.seed = 24301;
-    options.headless = true;
-    options.registerTypes = game::RegisterDevelopmentTypes;
-    // The systems the headless runner adds: cameras, the UI the scripted
-    // finger reaches the joystick through, a renderer that draws nothing.
-    options.beforeInstall = [](engine::World& world, engine::Container&) {
-        world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
-        engine::UiSystem::Install(world);
-        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
-    };
+    game::GameBootOptions options = bench::HeadlessPlayBootOptions(save.dir);
     game::GameBoot boot(std::move(options));
     std::string error;
     if (!boot.Start(&error)) {
