@@ -32,6 +32,7 @@
 #include "game/level/LevelController.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "tests/e2e/ShotWatch.h"
+#include "tests/game/save/SaveTestSupport.h"
 
 namespace game::e2e_test {
 namespace {
@@ -41,26 +42,13 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kLimit = 150; // simulated seconds for the whole cycle
 
-struct TempDataDir {
-    fs::path path;
-    TempDataDir() {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path = fs::temp_directory_path() / ("drill-cycle-" + std::to_string(stamp));
-        fs::create_directories(path);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 // The game from a fresh save as a player starts it, with the renderer's
 // cameras and the UI, headless.
-std::unique_ptr<GameBoot> BootFreshGame(const TempDataDir& data) {
+std::unique_ptr<GameBoot> BootFreshGame(const test::TempFolder& data) {
     SessionData::LoadFromLoading = false;
     GameBootOptions options;
     options.contentDir = DRILL_CONTENT_DIR;
-    options.dataDir = data.path;
+    options.dataDir = data.Path();
     options.seed = 24301; // no scene: the configured start-up scene, as for a player
     options.headless = true;
     options.registerTypes = RegisterGameTypes;
@@ -79,7 +67,7 @@ TEST(IslandCycleEndToEnd, FreshSaveBoardsDigsSellsAndSailsToTheNextIsland) {
     const bool verbose = std::getenv("DRILL_E2E_VERBOSE") != nullptr;
     if (verbose) engine::Log::SetStderrEnabled(true);
     engine::LogCapture log;
-    TempDataDir data;
+    test::TempFolder data;
     auto boot = BootFreshGame(data);
     engine::HeadlessApplication app(boot->GetWorld(), kFrame, {540, 960});
 
@@ -128,7 +116,7 @@ TEST(IslandCycleEndToEnd, FreshSaveBoardsDigsSellsAndSailsToTheNextIsland) {
 // the ship sets off: the player watches the voyage, not a loading text.
 TEST(IslandCycleEndToEnd, TheLoadingCoverGoesAsTheShipSetsOff) {
     engine::LogCapture log;
-    TempDataDir data;
+    test::TempFolder data;
     auto boot = BootFreshGame(data);
     engine::HeadlessApplication app(boot->GetWorld(), kFrame, {540, 960});
     auto& machine = boot->GetContainer().Resolve<GameStateMachine>();
@@ -158,7 +146,7 @@ TEST(IslandCycleEndToEnd, TheLoadingCoverGoesAsTheShipSetsOff) {
 // and the camera glides between shots, never cutting.
 TEST(IslandCycleEndToEnd, TheFirstMinuteKeepsTheCarInThePictureAndNeverCuts) {
     engine::LogCapture log;
-    TempDataDir data;
+    test::TempFolder data;
     auto boot = BootFreshGame(data);
     engine::HeadlessApplication app(boot->GetWorld(), kFrame, {540, 960});
     auto& machine = boot->GetContainer().Resolve<GameStateMachine>();

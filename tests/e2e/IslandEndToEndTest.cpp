@@ -57,6 +57,7 @@
 #include "engine/ui/Button.h"
 #include "game/world/inventory/AInventory.h"
 #include "tests/e2e/ShotWatch.h"
+#include "tests/game/save/SaveTestSupport.h"
 
 namespace game::e2e_test {
 namespace {
@@ -67,27 +68,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr engine::IVec2 kScreen{540, 960};
 constexpr engine::Vec2 kPress{270, 720};   // where the finger goes down
 constexpr float kDeflectPixels = 80;       // nearly full deflection of the joystick
-
-// A data folder of its own, removed afterwards.
-struct TempDataDir {
-    fs::path path;
-    TempDataDir() {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path = fs::temp_directory_path() / ("drill-island-e2e-" + std::to_string(stamp));
-        fs::create_directories(path);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Counts the writes of one file by its modification time.
 class FileWrites {
@@ -100,7 +80,7 @@ public:
         _last = now;
         return true;
     }
-    std::string Text() const { return ReadFile(_file); }
+    std::string Text() const { return test::ReadText(_file); }
 
 private:
     std::optional<fs::file_time_type> Stamp() const {
@@ -122,7 +102,7 @@ protected:
         SessionData::LoadFromLoading = false;
         GameBootOptions options;
         options.contentDir = DRILL_CONTENT_DIR;
-        options.dataDir = data.path;
+        options.dataDir = data.Path();
         options.seed = 24301; // no scene: the configured start-up scene, as for a player
         options.headless = true;
         options.registerTypes = RegisterGameTypes;
@@ -231,7 +211,7 @@ protected:
         return false;
     }
 
-    TempDataDir data;
+    test::TempFolder data;
     std::unique_ptr<GameBoot> boot;
     std::unique_ptr<engine::HeadlessApplication> app;
     LevelData* level = nullptr;
@@ -273,7 +253,7 @@ TEST_F(IslandEndToEnd, DigALayerFillTheTrunkAndSellItAtTheFactory) {
     ASSERT_TRUE(DriveTo(0, 12.5f, 0.6f)) << "the car did not climb out of the pit";
     const int items = TrunkCount();
     const int32_t coinsBefore = Coins();
-    const fs::path userFile = data.path / "Saves" / "UserSaveModel.dgs";
+    const fs::path userFile = data.Path() / "Saves" / "UserSaveModel.dgs";
     FileWrites writes(userFile);
     ASSERT_TRUE(DriveTo(0, 15.2f, 0.6f)) << "the car did not reach the factory";
     Release();
@@ -419,12 +399,12 @@ TEST_F(IslandEndToEnd, ClosingTheGameWritesEveryPendingChange) {
     app->Step(3);
     userSave->AddCurrency(ECurrencyType::Coin, 37, false);
     progression->IncrementOfficeBuildingSpendCoins(0, false);
-    const fs::path saves = data.path / "Saves";
-    ASSERT_EQ(ReadFile(saves / "UserSaveModel.dgs").find("\"A\":37"), std::string::npos);
+    const fs::path saves = data.Path() / "Saves";
+    ASSERT_EQ(test::ReadText(saves / "UserSaveModel.dgs").find("\"A\":37"), std::string::npos);
     app.reset();
     boot.reset();
-    EXPECT_NE(ReadFile(saves / "UserSaveModel.dgs").find("\"Coin\":{\"CT\":0,\"A\":37}"), std::string::npos);
-    EXPECT_NE(ReadFile(saves / "ProgressionSaveModel.dgs").find("\"OfficeBuilding\":{\"BuyZone_CoinsSpend\":1"),
+    EXPECT_NE(test::ReadText(saves / "UserSaveModel.dgs").find("\"Coin\":{\"CT\":0,\"A\":37}"), std::string::npos);
+    EXPECT_NE(test::ReadText(saves / "ProgressionSaveModel.dgs").find("\"OfficeBuilding\":{\"BuyZone_CoinsSpend\":1"),
               std::string::npos);
 }
 

@@ -69,10 +69,10 @@ TEST_F(IslandStates, ChoosingTheCurrentIslandAgainFiresNoDeparture) {
 
 TEST_F(IslandStates, AnIslandThatCannotLoadIsReportedOnceAndShownOnTheLoadingWindow) {
     // The shipped content without island 1's scene.
-    TempDataDir content;
-    fs::copy(DRILL_CONTENT_DIR, content.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(content.path / "scenes" / "island-1.json");
-    contentDir = content.path;
+    test::TempFolder content;
+    fs::copy(DRILL_CONTENT_DIR, content.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(content.Path() / "scenes" / "island-1.json");
+    contentDir = content.Path();
     BootIntoPlay();
     progression->IncrementMaxAvailableLevelIdx();
     Level()->ChangeLevel(1);

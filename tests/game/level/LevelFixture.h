@@ -31,25 +31,13 @@
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
 #include "game/vehicle/stickman/StickmanPlayerCharacter.h"
+#include "tests/game/save/SaveTestSupport.h"
 
 namespace game::level_test {
 
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-struct TempDataDir {
-    fs::path path;
-    TempDataDir() {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path = fs::temp_directory_path() / ("drill-level-" + std::to_string(stamp));
-        fs::create_directories(path);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 class RecordingUIManager : public IUIManager {
 public:
@@ -91,7 +79,7 @@ protected:
         SessionData::LoadFromLoading = false;
         GameBootOptions options;
         options.contentDir = contentDir;
-        options.dataDir = data.path;
+        options.dataDir = data.Path();
         options.scene = scene;
         options.seed = 24301;
         options.headless = true;
@@ -158,7 +146,7 @@ protected:
     }
 
     engine::LogCapture log;
-    TempDataDir data;
+    test::TempFolder data;
     RecordingUIManager ui;
     bool recordWindows = true;
     fs::path contentDir = DRILL_CONTENT_DIR;
