@@ -39,18 +39,8 @@ protected:
     }
     static bool Awake(const BaseDropItem& item) { return item.animator->GetBool(BaseDropItem::EnabledKey); }
     static float Horizontal(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-};
-
-// Who a dropped item's pickup sphere meets, with the game's own layers: the car
-// and a bot's feeler, which collect it; never the ground, a platform's trigger or
-// another pickup sphere, which a heap of items in the pit would otherwise pair
-// with every step for nothing. The item's solid still lies on the ground.
-TEST_F(DropItemTest, APickupSphereMeetsOnlyWhatCollectsIt) {
-    const auto* settings = catalogue->TryGet<engine::PhysicsSettings>("physics-settings");
-    ASSERT_NE(settings, nullptr);
-    const engine::LayerCollisionMatrix m = settings->Matrix();
     // Layers of a template's trigger (or solid) colliders.
-    auto layersOf = [&](const std::string& key, bool triggers) {
+    std::vector<int> ColliderLayersOf(const std::string& key, bool triggers) {
         std::vector<int> layers;
         std::unique_ptr<engine::Node> root = PrefabOf(key).Build();
         std::function<void(engine::Node&)> visit = [&](engine::Node& n) {
@@ -61,16 +51,26 @@ TEST_F(DropItemTest, APickupSphereMeetsOnlyWhatCollectsIt) {
         };
         if (root) visit(*root);
         return layers;
-    };
-    const std::vector<int> carSolids = layersOf("drill-car", false), botFeelers = layersOf("bot-dottie", true);
-    const std::vector<int> ground = layersOf("platform", false), platformTriggers = layersOf("platform", true);
+    }
+};
+
+// Who a dropped item's pickup sphere meets, with the game's own layers: the car
+// and a bot's feeler, which collect it; never the ground, a platform's trigger or
+// another pickup sphere, which a heap of items in the pit would otherwise pair
+// with every step for nothing. The item's solid still lies on the ground.
+TEST_F(DropItemTest, APickupSphereMeetsOnlyWhatCollectsIt) {
+    const auto* settings = catalogue->TryGet<engine::PhysicsSettings>("physics-settings");
+    ASSERT_NE(settings, nullptr);
+    const engine::LayerCollisionMatrix m = settings->Matrix();
+    const std::vector<int> carSolids = ColliderLayersOf("drill-car", false), botFeelers = ColliderLayersOf("bot-dottie", true);
+    const std::vector<int> ground = ColliderLayersOf("platform", false), platformTriggers = ColliderLayersOf("platform", true);
     ASSERT_FALSE(carSolids.empty());
     ASSERT_FALSE(botFeelers.empty());
     ASSERT_FALSE(ground.empty());
     ASSERT_FALSE(platformTriggers.empty());
     for (const char* key : {"drop-item-coin", "drop-item-crystal", "drop-item-default", "drop-item-gem"}) {
         SCOPED_TRACE(key);
-        const std::vector<int> pickups = layersOf(key, true), solids = layersOf(key, false);
+        const std::vector<int> pickups = ColliderLayersOf(key, true), solids = ColliderLayersOf(key, false);
         ASSERT_EQ(pickups.size(), 1u);
         ASSERT_FALSE(solids.empty());
         const int pickup = pickups[0];
@@ -92,18 +92,6 @@ TEST_F(DropItemTest, AnItemsBodyMeetsOnlyTheGround) {
     const auto* settings = catalogue->TryGet<engine::PhysicsSettings>("physics-settings");
     ASSERT_NE(settings, nullptr);
     const engine::LayerCollisionMatrix m = settings->Matrix();
-    auto layersOf = [&](const std::string& key, bool triggers) {
-        std::vector<int> layers;
-        std::unique_ptr<engine::Node> root = PrefabOf(key).Build();
-        std::function<void(engine::Node&)> visit = [&](engine::Node& n) {
-            for (auto& c : n.Components())
-                if (auto* collider = dynamic_cast<engine::Collider*>(c.get()); collider && collider->IsTrigger() == triggers)
-                    layers.push_back(n.Layer());
-            for (engine::Node* child : n.Children()) visit(*child);
-        };
-        if (root) visit(*root);
-        return layers;
-    };
     struct Other {
         const char* key;
         bool triggers;
@@ -119,10 +107,10 @@ TEST_F(DropItemTest, AnItemsBodyMeetsOnlyTheGround) {
         {"drop-item-crystal", false, false} // another item's body
     };
     for (const char* key : {"drop-item-coin", "drop-item-crystal", "drop-item-default", "drop-item-gem"}) {
-        const std::vector<int> solids = layersOf(key, false);
+        const std::vector<int> solids = ColliderLayersOf(key, false);
         ASSERT_FALSE(solids.empty()) << key;
         for (const Other& other : others) {
-            const std::vector<int> layers = layersOf(other.key, other.triggers);
+            const std::vector<int> layers = ColliderLayersOf(other.key, other.triggers);
             ASSERT_FALSE(layers.empty()) << other.key;
             for (int solid : solids)
                 for (int layer : layers)
