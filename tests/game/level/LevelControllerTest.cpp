@@ -44,6 +44,21 @@ protected:
     int32_t Gems() const { return userSave->GetCurrencyAmount(ECurrencyType::Gem); }
     bool InputActive() { return Resolve<JoystickInputController>().IsActive(); }
     int FiguresUnderRoot() const { return int(Data()->levelRoot->ChildCount()); }
+    // Steps for four seconds from now; the seconds at which a figure joined the
+    // island's root (0 for now), and how many figures stand under it at the end.
+    std::vector<double> FigureArrivals(int& seen) {
+        const double start = Now();
+        std::vector<double> appeared{0.0};
+        seen = FiguresUnderRoot();
+        while (Now() - start < 4.0) {
+            Step();
+            if (FiguresUnderRoot() != seen) {
+                seen = FiguresUnderRoot();
+                appeared.push_back(Now() - start);
+            }
+        }
+        return appeared;
+    }
 };
 
 TEST_F(LevelControllerTest, BootRunsTheCycleIntoPlayWithTheCarOnTheIslandRoot) {
@@ -109,19 +124,11 @@ TEST_F(LevelControllerTest, SavedBotsAppearOneASecondAtTheBotSpawnPoint) {
     });
     ASSERT_TRUE(RunUntilState(EGameState::InGame));
     const int before = FiguresUnderRoot() - 1; // the first bot comes at once
-    const double start = Now();
     // It stands at the spawn point (the office) before it walks off.
     engine::Node* first = Data()->levelRoot->Children().back();
     EXPECT_NEAR(glm::distance(first->Position(), Data()->botSpawnPoint->Position()), 0.0f, 1e-3f);
-    std::vector<double> appeared{0.0};
-    int seen = FiguresUnderRoot();
-    while (Now() - start < 4.0) {
-        Step();
-        if (FiguresUnderRoot() != seen) {
-            seen = FiguresUnderRoot();
-            appeared.push_back(Now() - start);
-        }
-    }
+    int seen = 0;
+    const std::vector<double> appeared = FigureArrivals(seen);
     ASSERT_EQ(seen - before, 3);
     ASSERT_EQ(appeared.size(), 3u);
     EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame);
@@ -138,16 +145,8 @@ TEST_F(LevelControllerTest, ARecordOfABotNotHiredBringsNoBot) {
     });
     ASSERT_TRUE(RunUntilState(EGameState::InGame));
     const int before = FiguresUnderRoot() - 1; // the first bot comes at once
-    const double start = Now();
-    std::vector<double> appeared{0.0};
-    int seen = FiguresUnderRoot();
-    while (Now() - start < 4.0) {
-        Step();
-        if (FiguresUnderRoot() != seen) {
-            seen = FiguresUnderRoot();
-            appeared.push_back(Now() - start);
-        }
-    }
+    int seen = 0;
+    const std::vector<double> appeared = FigureArrivals(seen);
     EXPECT_EQ(seen - before, 2);
     ASSERT_EQ(appeared.size(), 2u);
     EXPECT_NEAR(appeared[1], 1.0, 2 * kFrame) << "Dottie follows Gabe a second later";
