@@ -205,6 +205,7 @@ void PhysicsBackend::AddProxy(ColliderRecord& rec) {
     if (byList) broadphase.m_deferedcollide = true;
     world.addCollisionObject(&rec.proxy, kGroup, kMask);
     broadphase.m_deferedcollide = wasDeferred;
+    PlaceInLayerTree(rec);
     if (byList && !wasDeferred) PairWithBodies(rec.proxy);
     ++addedSinceOptimize;
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
@@ -241,7 +242,32 @@ void PhysicsBackend::UpdateProxyBounds(ColliderRecord& rec) {
     if (!pairs || byList) broadphase.m_deferedcollide = true;
     world.updateSingleAabb(&rec.proxy);
     broadphase.m_deferedcollide = wasDeferred;
+    PlaceInLayerTree(rec);
     if (pairs && byList && !wasDeferred) PairWithBodies(rec.proxy);
+}
+
+void PhysicsBackend::PlaceInLayerTree(ColliderRecord& rec) {
+    const btBroadphaseProxy* handle = rec.proxy.getBroadphaseHandle();
+    if (!handle || rec.kind != EProxyKind::Collider) return;
+    btDbvtVolume volume = btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax);
+    if (rec.layerLeaf && rec.leafLayer != rec.layer) TakeFromLayerTree(rec);
+    if (rec.layerLeaf) {
+        layerTrees[size_t(rec.leafLayer)].update(rec.layerLeaf, volume, kLayerTreeMargin);
+        return;
+    }
+    if (rec.layer < 0 || rec.layer > 31) return; // meets nothing
+    volume.Expand(btVector3(kLayerTreeMargin, kLayerTreeMargin, kLayerTreeMargin));
+    rec.leafLayer = rec.layer;
+    rec.layerLeaf = layerTrees[size_t(rec.layer)].insert(volume, &rec);
+    filledLayerTrees |= LayerBit(rec.layer);
+}
+
+void PhysicsBackend::TakeFromLayerTree(ColliderRecord& rec) {
+    if (!rec.layerLeaf) return;
+    btDbvt& tree = layerTrees[size_t(rec.leafLayer)];
+    tree.remove(rec.layerLeaf);
+    rec.layerLeaf = nullptr;
+    if (!tree.m_root) filledLayerTrees &= ~LayerBit(rec.leafLayer);
 }
 
 bool PhysicsBackend::HasTriggerContacts(const ColliderRecord& rec) const {
@@ -255,6 +281,7 @@ bool PhysicsBackend::HasTriggerContacts(const ColliderRecord& rec) const {
 void PhysicsBackend::ParkProxy(ColliderRecord& rec) {
     // Bodies resting on removed ground must fall, even when asleep.
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+    TakeFromLayerTree(rec);
     rec.kind = EProxyKind::Parked;
     broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(rec.proxy.getBroadphaseHandle(),
                                                                                 &dispatcher);
@@ -330,6 +357,7 @@ void PhysicsBackend::RemoveProxy(ColliderRecord& rec) {
     if (!rec.proxy.getBroadphaseHandle()) return;
     // Bodies resting on removed ground must fall, even when asleep.
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+    TakeFromLayerTree(rec);
     world.removeCollisionObject(&rec.proxy);
 }
 

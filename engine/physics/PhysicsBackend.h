@@ -14,6 +14,7 @@
 //    are seen at their current poses. No ghost objects are used.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +44,9 @@ constexpr size_t kRestingTestLimit = 256;
 // How far a broadphase leaf may reach beyond its object's bounds (Bullet's
 // margin on moved leaves, on both sides).
 inline const btVector3 kLeafSlack(0.1f, 0.1f, 0.1f);
+// How far a leaf of the trigger pass's layer trees reaches beyond its proxy's
+// bounds (on every side), as Bullet's broadphase does on moved leaves.
+constexpr float kLayerTreeMargin = 0.05f;
 
 // First member of every object's user pointer target, so filters can tell them apart.
 // A parked record's proxy stays in the broadphase while its collider is off:
@@ -72,6 +76,8 @@ struct ColliderRecord : ProxyTag {
     uint64_t movedFor = 0;     // the trigger pass before which its proxy last moved, changed or joined
     uint64_t movedId = 0;      // the id it had then: a record handed on since counts as not yet moved
     int32_t listIndex[2] = {-1, -1}; // slots in the registered and trigger RecordLists
+    btDbvtNode* layerLeaf = nullptr; // in PhysicsBackend::layerTrees[leafLayer] while its proxy is in the broadphase
+    int leafLayer = 0;
 
     bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
 };
@@ -206,6 +212,18 @@ struct PhysicsBackend {
     std::vector<MovedProxy> movedProxies; // since the last trigger pass
     std::vector<ColliderRecord*> movedNow; // scratch of the pass
     bool retestAllTriggers = false;       // the layer matrix changed: no contact is known to hold
+    // The registered colliders' proxies again, one tree per layer, for the
+    // trigger pass alone: a moving trigger walks only the trees of the layers
+    // it meets (a bot's feeler passes over all the ground, the figures and
+    // the other bots without a look). Leaves hold the proxies' broadphase
+    // bounds, widened by a small margin so a proxy creeping along does not
+    // touch its tree every step. Bullet's broadphase keeps answering
+    // everything else (pairs for contact dynamics, queries).
+    std::array<btDbvt, 32> layerTrees;
+    LayerMask filledLayerTrees = 0; // layers whose tree has a leaf
+    std::vector<const btDbvtNode*> walkStack;
+    void PlaceInLayerTree(ColliderRecord& rec);
+    void TakeFromLayerTree(ColliderRecord& rec);
     // The proxy moved, changed or joined since the last trigger pass.
     void MarkMoved(ColliderRecord& rec) {
         if (rec.movedFor == triggerPasses + 1 && rec.movedId == rec.id) return;
