@@ -564,6 +564,10 @@ void PhysicsBackend::RebuildBody(BodyRecord& rec) {
         rec.layerBits |= LayerBit(c->layer);
         ++rec.solidCount;
     }
+    rec.directChild = nullptr;
+    if (rec.solidCount == 1)
+        for (ColliderRecord* c : rec.colliders)
+            if (c->inCompound && IsDirectChild(*c, rec)) rec.directChild = c;
     b.setWorldTransform(bodyPose);
     b.setInterpolationWorldTransform(bodyPose);
     rec.target.pose = bodyPose;
@@ -579,10 +583,17 @@ void PhysicsBackend::RebuildBody(BodyRecord& rec) {
     if (!rec.kinematic) b.activate(true);
 }
 
+bool IsDirectChild(const ColliderRecord& rec, const BodyRecord& body) {
+    return &rec.collider->GetNode() == &body.rb->GetNode() && rec.collider->Center() == Vec3{0, 0, 0};
+}
+
 void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {
     Rigidbody& rb = *rec.rb;
     btRigidBody& b = *rec.body;
-    b.setCollisionShape(rec.solidCount > 0 ? static_cast<btCollisionShape*>(&rec.compound) : &rec.empty);
+    btCollisionShape* shape = &rec.empty;
+    if (rec.directChild) shape = rec.directChild->shape.get();
+    else if (rec.solidCount > 0) shape = &rec.compound;
+    b.setCollisionShape(shape);
     rec.kinematic = rb._isKinematic;
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
