@@ -25,6 +25,7 @@ namespace engine {
 
 class Camera;
 class DirectionalLight;
+struct FontAtlas;
 class MeshRenderer;
 class RenderEnvironment;
 class WorldText;
@@ -85,6 +86,10 @@ public:
         _backend->UpdateTexture(id, width, height, pixels);
     }
     void DestroyTexture(TextureId id) { _backend->DestroyTexture(id); }
+    // The texture of a font atlas, uploaded on first use and shared by
+    // everything that draws text (world text, the UI). Once a drawing backend
+    // holds it, the atlas's bitmap is released.
+    TextureId AtlasTexture(const FontAtlas& atlas);
 
     // The last finished frame as pixels (false headless); before the window's
     // Present, which may drop it.
