@@ -82,6 +82,9 @@ private:
     bool Ready(Program& p);
     void EnsureTargets(IVec2 size);
     void EnsureShadowMap(int size);
+    // Casters into a shadow map (cleared first with `clear`), inside the frame's shadow region.
+    void DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
+                     const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame, const MeshLibrary& meshes);
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
@@ -120,6 +123,11 @@ private:
     int _shadowSize = 0;
     bool _shadowMapClear = false; // holds no casters (shadows off reads as lit everywhere)
     GLuint _shadowFbo = 0, _shadowTex = 0;
+    // The still casters alone, redrawn only when the frame's still version changes;
+    // each frame the moving casters are drawn over a copy of it.
+    GLuint _stillFbo = 0, _stillTex = 0;
+    uint64_t _stillVersion = ~uint64_t(0);
+    GLuint _shadowLookup = 0; // the map the scene reads this frame
 
     std::unordered_map<TextureId, Texture> _textures;
     TextureId _nextTexture = 1;
@@ -145,6 +153,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteFramebuffers(1, &_msaaFbo);
     glDeleteFramebuffers(1, &_resolveFbo);
     glDeleteFramebuffers(1, &_shadowFbo);
+    glDeleteFramebuffers(1, &_stillFbo);
+    glDeleteTextures(1, &_stillTex);
     glDeleteRenderbuffers(1, &_msaaColor);
     glDeleteRenderbuffers(1, &_msaaDepth);
     glDeleteTextures(1, &_resolveColor);
@@ -298,24 +308,64 @@ void GlRenderBackend::EnsureShadowMap(int size) {
     if (size == _shadowSize) return;
     _shadowSize = size;
     _shadowMapClear = false;
+    _stillVersion = ~uint64_t(0);
     if (!_shadowFbo) {
         glGenFramebuffers(1, &_shadowFbo);
         glGenTextures(1, &_shadowTex);
+        glGenFramebuffers(1, &_stillFbo);
+        glGenTextures(1, &_stillTex);
     }
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    // 16 bits span the light's depth range to about a millimetre, at half the memory traffic.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    for (auto [fbo, tex] : {std::pair{_shadowFbo, _shadowTex}, std::pair{_stillFbo, _stillTex}}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        // 16 bits span the light's depth range to about a millimetre, at half the memory traffic.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    _shadowLookup = _shadowTex;
+}
+
+void GlRenderBackend::DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
+                                  const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame,
+                                  const MeshLibrary& meshes) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glDepthMask(GL_TRUE);
+    if (clear) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // The outermost texels stay clear: clamped reads beyond the map then say "lit".
+    glEnable(GL_SCISSOR_TEST);
+    const IVec2 region = glm::clamp(frame.lighting.shadowRegion, IVec2{2, 2}, IVec2{_shadowSize, _shadowSize});
+    glScissor(1, 1, region.x - 2, region.y - 2);
+    // Both sides cast, so thin planes and open meshes shadow too.
+    glDisable(GL_CULL_FACE);
+    if (!faces.empty() && Ready(_faceShadow)) {
+        SetSceneUniforms(_faceShadow, frame);
+        UploadInstances(faces);
+        DrawFaces(0, faces.size());
+    }
+    if (!meshInstances.empty() && Ready(_meshShadow)) {
+        SetSceneUniforms(_meshShadow, frame);
+        UploadInstances(meshInstances);
+        DrawBatches(batches.data(), batches.data() + batches.size(), meshes);
+    }
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderBackend::EnsureMesh(const MeshLibrary& meshes, int32_t id) {
@@ -460,40 +510,39 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glCullFace(GL_BACK);
 
     // ---- Shadow map ----
+    // The still casters are drawn into a map of their own only when they (or the
+    // map's place) changed; a frame copies that map and draws the casters that
+    // move over it, or reads it as it is when nothing moves.
     const RenderLighting& L = frame.lighting;
     EnsureShadowMap(L.shadowMapSize);
-    if (L.shadows || !_shadowMapClear) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glViewport(0, 0, _shadowSize, _shadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        _shadowMapClear = true;
-    }
-    if (L.shadows) {
+    if (!L.shadows) {
+        if (!_shadowMapClear) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearDepth(1.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            _shadowMapClear = true;
+        }
+        _shadowLookup = _shadowTex;
+        _stillVersion = ~uint64_t(0);
+    } else {
+        if (frame.stillShadowVersion != _stillVersion) {
+            DrawCasters(_stillFbo, frame.stillShadowFaces, frame.stillShadowMeshes, frame.stillShadowBatches, true, frame,
+                        meshes);
+            _stillVersion = frame.stillShadowVersion;
+        }
+        if (frame.shadowFaces.empty() && frame.shadowMeshes.empty()) {
+            _shadowLookup = _stillTex;
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+            glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            DrawCasters(_shadowFbo, frame.shadowFaces, frame.shadowMeshes, frame.shadowBatches, false, frame, meshes);
+            _shadowLookup = _shadowTex;
+        }
         _shadowMapClear = false;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        // The outermost texels stay clear: clamped reads beyond the map then say "lit".
-        glEnable(GL_SCISSOR_TEST);
-        const IVec2 region = glm::clamp(L.shadowRegion, IVec2{2, 2}, IVec2{_shadowSize, _shadowSize});
-        glScissor(1, 1, region.x - 2, region.y - 2);
-        // Both sides cast, so thin planes and open meshes shadow too.
-        glDisable(GL_CULL_FACE);
-        if (!frame.shadowFaces.empty() && Ready(_faceShadow)) {
-            SetSceneUniforms(_faceShadow, frame);
-            UploadInstances(frame.shadowFaces);
-            DrawFaces(0, frame.shadowFaces.size());
-        }
-        if (!frame.shadowMeshes.empty() && Ready(_meshShadow)) {
-            SetSceneUniforms(_meshShadow, frame);
-            UploadInstances(frame.shadowMeshes);
-            DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
-        }
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
     }
 
     // ---- Main view ----
@@ -510,7 +559,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glBindTexture(GL_TEXTURE_2D, _shadowLookup);
 
     UploadInstances(frame.faces);
     DrawFaceBatches(frame.faceBatches, frame);
@@ -612,7 +661,7 @@ void GlRenderBackend::DrawText(const RenderFrame& frame) {
                        reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
     }
     for (GLuint a = 2; a < 9; ++a) glVertexAttribDivisor(a, 1);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glBindTexture(GL_TEXTURE_2D, _shadowLookup);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -74,12 +74,22 @@ struct RenderFrame {
     // near to far inside a group.
     std::vector<GpuInstance> faces;
     std::vector<MeshBatch> faceBatches;
-    std::vector<GpuInstance> shadowFaces;
     // Opaque meshes, grouped by variant and mesh.
     std::vector<GpuInstance> meshes;
     std::vector<MeshBatch> meshBatches;
+    // Shadow casters that moved lately (or appeared): drawn into the shadow map
+    // every frame, over the still ones.
+    std::vector<GpuInstance> shadowFaces;
     std::vector<GpuInstance> shadowMeshes;
     std::vector<MeshBatch> shadowBatches;
+    // Shadow casters that have stood still for a while. The backend keeps them
+    // drawn in a map of their own and redraws it only when `stillShadowVersion`
+    // changes (a still caster moved, came or went, or the map's frame moved);
+    // these lists are kept as they are from frame to frame.
+    std::vector<GpuInstance> stillShadowFaces;
+    std::vector<GpuInstance> stillShadowMeshes;
+    std::vector<MeshBatch> stillShadowBatches;
+    uint64_t stillShadowVersion = 0;
     // Transparent meshes, back to front; runs of one mesh share a batch.
     std::vector<GpuInstance> transparent;
     std::vector<MeshBatch> transparentBatches;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -258,4 +259,57 @@ TEST_F(RenderFixture, FacesRunByProgramAndNearToFar) {
     EXPECT_EQ(next, f.faces.size());
     EXPECT_TRUE(std::is_sorted(programs.begin(), programs.end()));
     EXPECT_EQ(std::adjacent_find(programs.begin(), programs.end()), programs.end()) << "one run per program";
+}
+
+// Casters that stood still for a while go to the still casters' list, which the
+// backend keeps drawn; its version changes only when what it holds changes: a
+// still caster moving, going or coming, or the map's frame moving because the
+// view left it. A colour change or a small camera move leaves it as it is.
+TEST_F(RenderFixture, StillShadowCastersAreKeptUntilOneOfThemChanges) {
+    MeshRenderer* a = Block({0, 0, 0}, &stone);
+    MeshRenderer* b = Block({2.5f, 0, 0}, &stone);
+    MeshRenderer* ball = Block({-2.5f, 0, 0}, &stone, EMeshShape::Sphere);
+    Node* cam = scene->Find("Camera");
+    const RenderFrame& f = rs->LastFrame();
+    const int settle = int(rs->Settings().stillFrames) + 1;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+        return f.stillShadowVersion;
+    };
+    frames(1);
+    EXPECT_EQ(f.stillShadowFaces.size() + f.stillShadowMeshes.size(), 0u) << "new casters count as moving";
+    EXPECT_FALSE(f.shadowFaces.empty());
+    EXPECT_EQ(f.shadowMeshes.size(), 1u);
+    const uint64_t settled = frames(settle);
+    EXPECT_TRUE(f.shadowFaces.empty());
+    EXPECT_TRUE(f.shadowMeshes.empty());
+    EXPECT_FALSE(f.stillShadowFaces.empty());
+    EXPECT_EQ(f.stillShadowMeshes.size(), 1u);
+    EXPECT_EQ(frames(5), settled);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redraws;    // within the time it takes to settle
+        bool movingNext; // the next frame draws a caster as moving
+    };
+    const Case cases[] = {
+        {"a colour override", [&] { MaterialPropertyBlock p; p.SetColor(MaterialProperty::BaseColor, Color(1, 0, 0, 1)); a->SetPropertyBlock(p); }, false, false},
+        {"a small camera move", [&] { cam->SetPosition(cam->Position() + Vec3{0.2f, 0, 0.1f}); }, false, false},
+        {"a still caster moving", [&] { b->GetNode().SetPosition({2.5f, 0, 0.5f}); }, true, true},
+        {"a still caster going", [&] { ball->SetEnabled(false); }, true, false},
+        {"a caster coming back", [&] { ball->SetEnabled(true); }, true, true},
+        {"the camera moving away", [&] { cam->SetPosition(cam->Position() + Vec3{0, 0, 12}); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = frames(settle);
+        c.change();
+        frames(1);
+        EXPECT_EQ(f.shadowFaces.size() + f.shadowMeshes.size() > 0, c.movingNext);
+        const uint64_t after = frames(settle);
+        EXPECT_EQ(after != before, c.redraws);
+        EXPECT_TRUE(f.shadowFaces.empty() && f.shadowMeshes.empty()) << "all still again";
+        EXPECT_EQ(frames(3), after) << "and kept";
+    }
 }
