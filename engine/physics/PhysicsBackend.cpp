@@ -205,6 +205,7 @@ void PhysicsBackend::AddProxy(ColliderRecord& rec) {
     if (byList) broadphase.m_deferedcollide = true;
     world.addCollisionObject(&rec.proxy, kGroup, kMask);
     broadphase.m_deferedcollide = wasDeferred;
+    PlaceInLayerTree(rec);
     if (byList && !wasDeferred) PairWithBodies(rec.proxy);
     ++addedSinceOptimize;
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
@@ -241,7 +242,32 @@ void PhysicsBackend::UpdateProxyBounds(ColliderRecord& rec) {
     if (!pairs || byList) broadphase.m_deferedcollide = true;
     world.updateSingleAabb(&rec.proxy);
     broadphase.m_deferedcollide = wasDeferred;
+    PlaceInLayerTree(rec);
     if (pairs && byList && !wasDeferred) PairWithBodies(rec.proxy);
+}
+
+void PhysicsBackend::PlaceInLayerTree(ColliderRecord& rec) {
+    const btBroadphaseProxy* handle = rec.proxy.getBroadphaseHandle();
+    if (!handle || rec.kind != EProxyKind::Collider) return;
+    btDbvtVolume volume = btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax);
+    if (rec.layerLeaf && rec.leafLayer != rec.layer) TakeFromLayerTree(rec);
+    if (rec.layerLeaf) {
+        layerTrees[size_t(rec.leafLayer)].update(rec.layerLeaf, volume, kLayerTreeMargin);
+        return;
+    }
+    if (rec.layer < 0 || rec.layer > 31) return; // meets nothing
+    volume.Expand(btVector3(kLayerTreeMargin, kLayerTreeMargin, kLayerTreeMargin));
+    rec.leafLayer = rec.layer;
+    rec.layerLeaf = layerTrees[size_t(rec.layer)].insert(volume, &rec);
+    filledLayerTrees |= LayerBit(rec.layer);
+}
+
+void PhysicsBackend::TakeFromLayerTree(ColliderRecord& rec) {
+    if (!rec.layerLeaf) return;
+    btDbvt& tree = layerTrees[size_t(rec.leafLayer)];
+    tree.remove(rec.layerLeaf);
+    rec.layerLeaf = nullptr;
+    if (!tree.m_root) filledLayerTrees &= ~LayerBit(rec.leafLayer);
 }
 
 bool PhysicsBackend::HasTriggerContacts(const ColliderRecord& rec) const {
@@ -255,6 +281,7 @@ bool PhysicsBackend::HasTriggerContacts(const ColliderRecord& rec) const {
 void PhysicsBackend::ParkProxy(ColliderRecord& rec) {
     // Bodies resting on removed ground must fall, even when asleep.
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+    TakeFromLayerTree(rec);
     rec.kind = EProxyKind::Parked;
     broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(rec.proxy.getBroadphaseHandle(),
                                                                                 &dispatcher);
@@ -330,6 +357,7 @@ void PhysicsBackend::RemoveProxy(ColliderRecord& rec) {
     if (!rec.proxy.getBroadphaseHandle()) return;
     // Bodies resting on removed ground must fall, even when asleep.
     if (rec.IsStaticSolid()) WakeAround(rec.proxy);
+    TakeFromLayerTree(rec);
     world.removeCollisionObject(&rec.proxy);
 }
 
@@ -536,6 +564,10 @@ void PhysicsBackend::RebuildBody(BodyRecord& rec) {
         rec.layerBits |= LayerBit(c->layer);
         ++rec.solidCount;
     }
+    rec.directChild = nullptr;
+    if (rec.solidCount == 1)
+        for (ColliderRecord* c : rec.colliders)
+            if (c->inCompound && IsDirectChild(*c, rec)) rec.directChild = c;
     b.setWorldTransform(bodyPose);
     b.setInterpolationWorldTransform(bodyPose);
     rec.target.pose = bodyPose;
@@ -551,10 +583,17 @@ void PhysicsBackend::RebuildBody(BodyRecord& rec) {
     if (!rec.kinematic) b.activate(true);
 }
 
+bool IsDirectChild(const ColliderRecord& rec, const BodyRecord& body) {
+    return &rec.collider->GetNode() == &body.rb->GetNode() && rec.collider->Center() == Vec3{0, 0, 0};
+}
+
 void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {
     Rigidbody& rb = *rec.rb;
     btRigidBody& b = *rec.body;
-    b.setCollisionShape(rec.solidCount > 0 ? static_cast<btCollisionShape*>(&rec.compound) : &rec.empty);
+    btCollisionShape* shape = &rec.empty;
+    if (rec.directChild) shape = rec.directChild->shape.get();
+    else if (rec.solidCount > 0) shape = &rec.compound;
+    b.setCollisionShape(shape);
     rec.kinematic = rb._isKinematic;
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |

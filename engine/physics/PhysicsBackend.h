@@ -14,6 +14,7 @@
 //    are seen at their current poses. No ghost objects are used.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +44,9 @@ constexpr size_t kRestingTestLimit = 256;
 // How far a broadphase leaf may reach beyond its object's bounds (Bullet's
 // margin on moved leaves, on both sides).
 inline const btVector3 kLeafSlack(0.1f, 0.1f, 0.1f);
+// How far a leaf of the trigger pass's layer trees reaches beyond its proxy's
+// bounds (on every side), as Bullet's broadphase does on moved leaves.
+constexpr float kLayerTreeMargin = 0.05f;
 
 // First member of every object's user pointer target, so filters can tell them apart.
 // A parked record's proxy stays in the broadphase while its collider is off:
@@ -72,6 +76,8 @@ struct ColliderRecord : ProxyTag {
     uint64_t movedFor = 0;     // the trigger pass before which its proxy last moved, changed or joined
     uint64_t movedId = 0;      // the id it had then: a record handed on since counts as not yet moved
     int32_t listIndex[2] = {-1, -1}; // slots in the registered and trigger RecordLists
+    btDbvtNode* layerLeaf = nullptr; // in PhysicsBackend::layerTrees[leafLayer] while its proxy is in the broadphase
+    int leafLayer = 0;
 
     bool IsStaticSolid() const { return !isTrigger && body == nullptr; }
 };
@@ -95,6 +101,12 @@ struct BodyRecord : ProxyTag {
     std::vector<ColliderRecord*> colliders; // attached, in id order
     LayerMask layerBits = 0;                // layers of its solid colliders
     int solidCount = 0;
+    // Its one solid collider sits on the body's node, uncentred: Bullet is
+    // handed that collider's shape itself instead of a compound of one, and
+    // spares the compound's pass over its children in every contact (a
+    // dropped item lying on the ground). The compound is still built, for
+    // the inertia.
+    ColliderRecord* directChild = nullptr;
     uint32_t seenVersion = 0;               // node version after our last write
     btTransform written = btTransform::getIdentity();
     bool kinematic = false;
@@ -206,6 +218,18 @@ struct PhysicsBackend {
     std::vector<MovedProxy> movedProxies; // since the last trigger pass
     std::vector<ColliderRecord*> movedNow; // scratch of the pass
     bool retestAllTriggers = false;       // the layer matrix changed: no contact is known to hold
+    // The registered colliders' proxies again, one tree per layer, for the
+    // trigger pass alone: a moving trigger walks only the trees of the layers
+    // it meets (a bot's feeler passes over all the ground, the figures and
+    // the other bots without a look). Leaves hold the proxies' broadphase
+    // bounds, widened by a small margin so a proxy creeping along does not
+    // touch its tree every step. Bullet's broadphase keeps answering
+    // everything else (pairs for contact dynamics, queries).
+    std::array<btDbvt, 32> layerTrees;
+    LayerMask filledLayerTrees = 0; // layers whose tree has a leaf
+    std::vector<const btDbvtNode*> walkStack;
+    void PlaceInLayerTree(ColliderRecord& rec);
+    void TakeFromLayerTree(ColliderRecord& rec);
     // The proxy moved, changed or joined since the last trigger pass.
     void MarkMoved(ColliderRecord& rec) {
         if (rec.movedFor == triggerPasses + 1 && rec.movedId == rec.id) return;
@@ -286,6 +310,9 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
 
+// Whether a body may collide as `rec`'s own shape: its only solid collider,
+// on the body's node itself and uncentred.
+bool IsDirectChild(const ColliderRecord& rec, const BodyRecord& body);
 // Shape parameters at world scale for a collider on `node`; false when unchanged.
 Vec3 ShapeDims(const Collider& c, const Vec3& lossyScale);
 std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, const Vec3& dims);

@@ -92,7 +92,10 @@ bool PhysicsBackend::SyncCollider(ColliderRecord& rec, bool force) {
     if (rec.body && rec.inCompound && !rebuildBody && (wasDirty || &node != &rec.body->rb->GetNode())) {
         // A child collider may move relative to its body (animation, tween).
         const btTransform local = NodePose(rec.body->rb->GetNode()).inverse() * pose;
-        if (!NearlySame(local, rec.childLocal)) {
+        if (rec.body->directChild == &rec) {
+            // Bullet holds the shape itself: a centre moved off the node needs the compound back.
+            if (!IsDirectChild(rec, *rec.body)) rebuildBody = true;
+        } else if (!NearlySame(local, rec.childLocal)) {
             btCompoundShape& compound = rec.body->compound;
             for (int i = 0; i < compound.getNumChildShapes(); ++i)
                 if (compound.getChildShape(i) == rec.shape.get()) {

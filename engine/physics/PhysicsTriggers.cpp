@@ -1,6 +1,7 @@
 // Trigger contacts: found after each step by testing every trigger proxy, then
 // delivered as enter / stay / exit in pair order.
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBackend.h"
@@ -104,7 +105,31 @@ void PhysicsBackend::FindTriggerContacts() {
             continue;
         }
         if (t->body || !fewBodies) {
-            broadphase.aabbTest(handle->m_aabbMin, handle->m_aabbMax, cb);
+            // The trees of the layers this trigger meets, each leaf's exact
+            // bounds tested before the shapes are.
+            const btVector3& lo = handle->m_aabbMin;
+            const btVector3& hi = handle->m_aabbMax;
+            const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+            LayerMask layers = matrix.Row(t->layer) & filledLayerTrees;
+            while (layers) {
+                const int layer = std::countr_zero(layers);
+                layers &= layers - 1;
+                walkStack.clear();
+                walkStack.push_back(layerTrees[size_t(layer)].m_root);
+                while (!walkStack.empty()) {
+                    const btDbvtNode* node = walkStack.back();
+                    walkStack.pop_back();
+                    if (!Intersect(node->volume, volume)) continue;
+                    if (node->isinternal()) {
+                        walkStack.push_back(node->childs[0]);
+                        walkStack.push_back(node->childs[1]);
+                        continue;
+                    }
+                    const auto* other = static_cast<const ColliderRecord*>(node->data);
+                    const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
+                    if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
+                }
+            }
             continue;
         }
         // A static trigger only meets colliders of bodies: a layer of them

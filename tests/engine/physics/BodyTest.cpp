@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/physics/PhysicsSettings.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -223,6 +225,40 @@ TEST_F(PhysicsTest, CollidersOnChildrenFormOneBody) {
     // The foot's bottom (1.5 below the body) rests on the ground.
     EXPECT_NEAR(body->Position().y, 1.5f, 0.01f);
     EXPECT_EQ(body->Find("Head")->GetComponent<BoxCollider>()->AttachedRigidbody(), body->GetComponent<Rigidbody>());
+}
+
+// A body of one collider rests on that collider wherever its centre is put,
+// and on all of them once it has company, and on the one again when that goes.
+TEST_F(PhysicsTest, ABodyRestsOnItsOneColliderWhereverItsCentreIsAndOnAllOnceJoined) {
+    Ground(0);
+    Node* ball = Sphere("Ball", {0, 2, 0}, 0.25f);
+    AddBody(ball)->SetConstraints(ERigidbodyConstraints::FreezeRotation);
+    auto* sphere = ball->GetComponent<SphereCollider>();
+    Node* leg = nullptr;
+    struct Stage {
+        const char* name;
+        std::function<void()> change;
+        float restingY;
+    };
+    const std::vector<Stage> stages = {
+        {"alone", [] {}, 0.25f},
+        {"centred below the node", [&] { sphere->SetCenter({0, -0.5f, 0}); }, 0.75f},
+        {"centred on the node again", [&] { sphere->SetCenter({0, 0, 0}); }, 0.25f},
+        {"with a leg",
+         [&] {
+             ball->SetPosition({0, 3, 0});
+             leg = Box("Leg", {0, 2, 0}, Vec3{1}, 0, false, ball);
+             leg->SetLocalPosition({0, -1, 0});
+         },
+         1.5f},
+        {"the leg switched off", [&] { leg->GetComponent<BoxCollider>()->SetEnabled(false); }, 0.25f},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        stage.change();
+        Step(150);
+        EXPECT_NEAR(ball->Position().y, stage.restingY, 0.01f);
+    }
 }
 
 TEST_F(PhysicsTest, ScaledNodeScalesItsCollider) {
