@@ -20,11 +20,11 @@
 #include "game/ui/reward/MoneyRewardWindow.h"
 #include "game/level/LevelData.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/reward/MoneyRewardWindow.h"
-#include "engine/ui/Button.h"
 #include "game/save/IProgressionSaveModel.h"
 #include "game/save/IUserSaveModel.h"
 #include "game/vehicle/car/DrillCarCharacter.h"
+#include "game/vehicle/input/JoystickInputController.h"
+#include "game/world/elevator/Elevator.h"
 #include "game/world/PlatformsController.h"
 #include "game/world/inventory/AInventory.h"
 
@@ -52,12 +52,23 @@ std::vector<Waypoint> DigLanes() {
 }
 const std::vector<Waypoint> kDigLanes = DigLanes();
 // Out of the shaft by the cutting, onto the landing, onto the factory's pad.
-const std::vector<Waypoint> kClimb = {{0, 2.6f}, {0, 12.5f}, {0, 15.2f}};
+const std::vector<engine::Vec2> kClimb = {{0, 2.6f}, {0, 12.5f}, {0, 15.2f}};
+// The cutting climbs from the floor of layer 3: a car deeper than its foot
+// cannot reach it and takes the lift beside the shaft instead.
+constexpr float kCuttingFootY = -3.9f;
+constexpr float kSurfaceY = -0.6f; // above this the car is out of the dig
+// From the lift's deck at the surface: off it northwards, past the shaft's
+// corner, clear of the cutting, onto the factory's pad.
+std::vector<engine::Vec2> LiftClimb(const engine::Vec3& deck) {
+    return {{deck.x, deck.z + 2.8f}, {2.9f, 11.9f}, {0, 15.2f}};
+}
 
 constexpr double kWaitForPlayLimit = 40;  // ship voyage, loading, the figure's walk not included
 constexpr double kWalkLimit = 20;
 constexpr double kWaypointLimit = 3;      // digging: a lane that takes longer is given up
 constexpr double kClimbWaypointLimit = 8;
+constexpr double kBoardLiftLimit = 15;    // from the dig onto the lift's deck
+constexpr double kInterruptionLimit = 60; // a reward window or a camera tour holding the controls
 constexpr double kUnloadLimit = 15;
 constexpr double kSettleAfterLastCoin = 3;
 constexpr double kOpeningShot = 3.5;      // the hole shot keeps input off 3.25 s
@@ -78,6 +89,17 @@ LevelController* IslandCycleScript::Level() const {
 DrillCarCharacter* IslandCycleScript::Car() const {
     LevelController* level = Level();
     return level ? level->DrillCar() : nullptr;
+}
+
+Elevator* IslandCycleScript::Lift() const {
+    for (engine::Scene* scene : _game.GetWorld().Scenes().LoadedScenes())
+        for (const auto& root : scene->Roots())
+            if (auto* lift = root->GetComponentInChildren<Elevator>()) return lift;
+    return nullptr;
+}
+
+int IslandCycleScript::Wallet() const {
+    return _game.GetContainer().Resolve<IUserSaveModel>().GetCurrencyAmount(ECurrencyType::Coin);
 }
 
 double IslandCycleScript::Now() const { return _game.GetWorld().GetTime().UnscaledTime(); }
@@ -148,6 +170,18 @@ void IslandCycleScript::Step() {
     auto& machine = _game.GetContainer().Resolve<GameStateMachine>();
     auto& progression = _game.GetContainer().Resolve<IProgressionSaveModel>();
     auto& wallet = _game.GetContainer().Resolve<IUserSaveModel>();
+    // On the way from the car's seat to the factory's pad, a depth reward's
+    // window or a camera tour (a statue unlocked) holds everything up.
+    // (Once the factory takes the first item the car is at the pad, and a
+    // window that opens then is the sale's own.)
+    const bool unloading = _phase == EPhase::ClimbOut && Car() && Car()->GetInventory().Count() < _itemsLoaded;
+    const bool onTheWay = (_phase == EPhase::DriveToPit || _phase == EPhase::Dig || _phase == EPhase::RideUp ||
+                           _phase == EPhase::ClimbOut) &&
+                          !unloading;
+    if (onTheWay && Interrupted()) {
+        _app.Step();
+        return;
+    }
     const double inPhase = Now() - _phaseStart;
     switch (_phase) {
     case EPhase::WaitForPlay:
@@ -191,22 +225,27 @@ void IslandCycleScript::Step() {
     case EPhase::Dig:
         StepDig();
         break;
+    case EPhase::RideUp:
+        StepRideUp();
+        break;
     case EPhase::ClimbOut: {
         if (!Car()) {
             Fail("no car");
             break;
         }
-        const Waypoint& w = kClimb[_waypoint];
-        if (SteerTowards(Car()->GetNode().Position(), w.x, w.z, 0.6f)) {
+        const engine::Vec2 w = _route[_waypoint];
+        if (SteerTowards(Car()->GetNode().Position(), w.x, w.y, 0.6f) || unloading) {
             _waypointStart = Now();
-            if (++_waypoint == kClimb.size()) {
+            if (unloading || ++_waypoint == _route.size()) {
                 Release();
                 _lastCoins = wallet.GetCurrencyAmount(ECurrencyType::Coin);
                 _lastCoinChange = Now();
                 Enter(EPhase::Unload, "the car is on the factory's pad");
             }
         } else if (Now() - _waypointStart > kClimbWaypointLimit) {
-            Fail(fmt::format("the car did not reach ({}, {}) on the way to the factory", w.x, w.z));
+            const engine::Vec3 at = Car()->GetNode().Position();
+            Fail(fmt::format("the car did not reach ({}, {}) on the way to the factory (it is at ({:.2f}, {:.2f}, {:.2f}))",
+                             w.x, w.y, at.x, at.y, at.z));
         }
         break;
     }
@@ -274,6 +313,14 @@ void IslandCycleScript::StepCollect(double inPhase) {
         }
         return;
     }
+    if (inPhase > kRewardWindowWait + kUnloadLimit) {
+        Fail("tapping collect did not close the reward window");
+        return;
+    }
+    if (!TapRewardClaim(inPhase)) Fail("the reward window has no collect button to tap");
+}
+
+bool IslandCycleScript::TapRewardClaim(double shownFor) {
     MoneyRewardWindow* window = nullptr;
     for (engine::Scene* scene : _game.GetWorld().Scenes().LoadedScenes())
         for (const auto& root : scene->Roots())
@@ -281,19 +328,58 @@ void IslandCycleScript::StepCollect(double inPhase) {
     auto* button = window && window->claimButton ? window->claimButton->GetNode().GetComponent<engine::RectTransform>()
                                                  : nullptr;
     engine::Canvas* canvas = button ? button->GetCanvas() : nullptr;
-    if (!canvas) {
-        Fail("the reward window has no collect button to tap");
-        return;
-    }
-    if (inPhase > kRewardWindowWait + kUnloadLimit) {
-        Fail("tapping collect did not close the reward window");
-        return;
-    }
+    if (!canvas) return false;
     // Once the window has finished opening (its buttons answer only then).
-    if (inPhase < kRewardWindowWait) return;
+    if (shownFor < kRewardWindowWait) return true;
     _tapAt = canvas->CanvasToScreen(button->CanvasRect()).Center();
     _app.Input().PointerDown(1, _tapAt);
     _tapping = true;
+    return true;
+}
+
+bool IslandCycleScript::Interrupted() {
+    auto& container = _game.GetContainer();
+    auto* ui = container.TryResolve<IUIManager>();
+    auto* input = dynamic_cast<JoystickInputController*>(container.TryResolve<IInputController>());
+    const bool reward = ui && ui->IsShow(EWindowType::MoneyRewardWindow);
+    const bool tour = input && !input->IsActive();
+    if (_tapping) { // the tap's finger comes up the frame after it went down
+        _app.Input().PointerUp(1, _tapAt);
+        _tapping = false;
+        _rewardShownAt = Now(); // a tap that did not take is tried again a little later
+        return true;
+    }
+    if (!reward && !tour) {
+        if (_pausedAt < 0) return false;
+        // Play goes on where it stood: the time held up does not count against the phase.
+        const double held = Now() - _pausedAt;
+        _phaseStart += held;
+        _waypointStart += held;
+        _pausedAt = -1;
+        // A reward's coins are not the sale's.
+        _coinsBefore += Wallet() - _coinsAtPause;
+        if (_tapAt != engine::Vec2{0, 0})
+            _milestones.push_back(fmt::format("{:7.2f} s  a reward on the way is collected", Now()));
+        _tapAt = {0, 0};
+        return false;
+    }
+    if (_pausedAt < 0) {
+        _pausedAt = Now();
+        _coinsAtPause = Wallet();
+        _rewardShownAt = -1;
+        Release();
+        if (tour) _milestones.push_back(fmt::format("{:7.2f} s  a camera tour has the controls", Now()));
+    }
+    if (Now() - _pausedAt > kInterruptionLimit) {
+        Fail(reward ? "tapping collect did not close a reward window on the way"
+                    : "a camera tour kept the controls for a minute");
+        return true;
+    }
+    if (reward) {
+        if (_rewardShownAt < 0) _rewardShownAt = Now();
+        if (!TapRewardClaim(Now() - _rewardShownAt)) Fail("a reward window on the way has no collect button to tap");
+    }
+    return true;
 }
 
 void IslandCycleScript::StepDig() {
@@ -314,8 +400,14 @@ void IslandCycleScript::StepDig() {
         // The factory starts unloading as soon as the car reaches its zone.
         _itemsLoaded = car->GetInventory().Count();
         _coinsBefore = _game.GetContainer().Resolve<IUserSaveModel>().GetCurrencyAmount(ECurrencyType::Coin);
-        Enter(EPhase::ClimbOut, fmt::format("dug to layer {} with {} items in the trunk", platforms->CurrentLayer(),
-                                            _itemsLoaded));
+        const std::string dug =
+            fmt::format("dug to layer {} with {} items in the trunk", platforms->CurrentLayer(), _itemsLoaded);
+        if (car->GetNode().Position().y < kCuttingFootY) {
+            Enter(EPhase::RideUp, dug);
+        } else {
+            _route = kClimb;
+            Enter(EPhase::ClimbOut, dug);
+        }
         return;
     }
     const Waypoint& w = kDigLanes[_waypoint];
@@ -323,6 +415,36 @@ void IslandCycleScript::StepDig() {
         ++_waypoint;
         _waypointStart = Now();
     }
+}
+
+// Too deep for the cutting: along the dig's floor onto the lift's deck (which
+// waits at the dig's level), a ride up, and then the surface way round the
+// shaft. Waypoint 0: boarding; 1: aboard or just let go at the top.
+void IslandCycleScript::StepRideUp() {
+    DrillCarCharacter* car = Car();
+    Elevator* lift = Lift();
+    if (!car || !lift || !lift->platform) {
+        Fail("the dig is deeper than the cutting reaches and there is no lift");
+        return;
+    }
+    const engine::Node& node = car->GetNode();
+    const bool aboard = lift->passengerPosition && node.Parent() == lift->passengerPosition;
+    if (aboard) {
+        if (_waypoint == 0) _milestones.push_back(fmt::format("{:7.2f} s  the car rides the lift up", Now()));
+        Release();
+        _waypoint = 1;
+        _waypointStart = Now();
+        return;
+    }
+    if (_waypoint == 1 && node.Position().y > kSurfaceY) {
+        _route = LiftClimb(lift->platform->Position());
+        Enter(EPhase::ClimbOut, "the lift has brought the car up");
+        return;
+    }
+    const engine::Vec3 deck = lift->platform->Position();
+    SteerTowards(node.Position(), deck.x, deck.z, 0.05f);
+    if (Now() - _waypointStart > kBoardLiftLimit)
+        Fail(_waypoint == 0 ? "the car did not get onto the lift" : "the lift did not bring the car up");
 }
 
 } // namespace game

@@ -371,15 +371,8 @@ void Autopilot::Look() {
         once(tiers > 0, "first upgrade");
         once(lp.OfficeBuildingProgressionData().IsUnlocked(), "office unlocked");
         once(lp.OfficeBuildingProgressionData().IsBought(), "office bought");
-        int botTiers = 0;
-        for (const auto& bot : lp.BotsProgressionData()) botTiers += bot.Tier + 1;
-        if (_lastBots >= 0 && botTiers > _lastBots) {
-            const int before = _botsHired;
-            _botsHired = std::max<int>(_botsHired, int(lp.BotsProgressionData().size()));
-            _botLevels += (botTiers - _lastBots) - (_botsHired - before);
-        }
-        _lastBots = botTiers;
-        once(!lp.BotsProgressionData().empty(), "first bot");
+        _bots.See(lp.BotsProgressionData());
+        once(_bots.AnyHiredNow(), "first bot");
         once(lp.MonumentBuildingProgressionData().IsUnlocked(), "monument unlocked");
         once(lp.MonumentBuildingProgressionData().IsBought(), "monument bought");
         once(lp.MonumentBuildingProgressionData().ResourcesSpend() >= game::MonumentBuilding::PriceFor(island),
@@ -387,7 +380,7 @@ void Autopilot::Look() {
         once(lp.IsRewardEarned(game::ELevelProgressionReward::UnlockStatue), "statue reward");
     } else if (!machine.StateIs(EGameState::InGame)) {
         _lastCarTiers = -1;
-        _lastBots = -1;
+        _bots.Restart();
     }
 }
 
@@ -596,6 +589,22 @@ int Autopilot::WaitingZonePrice() const {
     for (game::BuyZone* zone : _view->zones)
         if (Usable(zone) && !zone->IsPaid()) left = std::max(left, zone->price - zone->MoneySpent());
     return left;
+}
+
+void BotTally::See(const std::deque<game::BotProgressionData>& records) {
+    int hired = 0, levels = 0;
+    for (const auto& bot : records)
+        if (bot.IsHired()) {
+            ++hired;
+            levels += bot.Tier;
+        }
+    if (_seen) {
+        _hired += std::max(0, hired - _hiredNow);
+        _levels += std::max(0, levels - _levelsNow);
+    }
+    _seen = true;
+    _hiredNow = hired;
+    _levelsNow = levels;
 }
 
 bool Autopilot::UpgradeWorthIt(int price) const {
@@ -1062,7 +1071,7 @@ std::string Autopilot::SummaryJson(double wallSeconds, int errorsLogged) const {
     out += fmt::format("  \"failure\": \"{}\",\n", JsonEscape(_failure));
     out += fmt::format("  \"coinsEarned\": {},\n  \"coinsSpent\": {},\n", _coinsEarned, _coinsSpent);
     out += fmt::format("  \"upgradesBought\": {},\n  \"botsHired\": {},\n  \"botLevelsBought\": {},\n",
-                       _upgradesBought, _botsHired, std::max(0, _botLevels));
+                       _upgradesBought, _bots.Hired(), _bots.Levels());
     out += "  \"layers\": [";
     const int islands = std::max(1, std::min(8, _lastIsland + 1));
     for (int i = 0; i < islands; ++i) out += fmt::format("{}{}", i ? ", " : "", _maxLayer[i]);

@@ -17,6 +17,7 @@
 // No progress for `stuckMinutes` simulated minutes ends the run as failed,
 // naming the last state and the car's position.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,7 @@ class Node;
 } // namespace engine
 
 namespace game {
+struct BotProgressionData;
 class DrillCarCharacter;
 class GameBoot;
 class LevelController;
@@ -47,6 +49,25 @@ struct AutopilotOptions {
     std::string untilMilestone; // not empty: done once a milestone's name contains it
     double stuckMinutes = 5;   // no progress this long: failed
     double limitMinutes = 300; // a run that never ends is a failed one
+};
+
+// The bots an island's records show, frame by frame, tallied into the hires
+// and levels bought during the run. A record below the first tier is a bot
+// not hired (yet): it counts as neither. What an island already had when play
+// began there is the starting point, not a purchase.
+class BotTally {
+public:
+    // Play begins on an island (or goes on after a break): the next records seen are where it starts from.
+    void Restart() { _seen = false; }
+    void See(const std::deque<game::BotProgressionData>& records);
+    int Hired() const { return _hired; }   // bots hired during the run
+    int Levels() const { return _levels; } // levels bought for hired bots
+    bool AnyHiredNow() const { return _seen && _hiredNow > 0; }
+
+private:
+    bool _seen = false;
+    int _hiredNow = 0, _levelsNow = 0; // on the island, at the last look
+    int _hired = 0, _levels = 0;
 };
 
 struct Milestone {
@@ -132,14 +153,12 @@ private:
     int64_t _coinsEarned = 0;
     int64_t _coinsSpent = 0;
     int _upgradesBought = 0;
-    int _botsHired = 0;
-    int _botLevels = 0;
+    BotTally _bots;
     int _maxLayer[8] = {};
     int _lastIsland = -1;
     bool _sold = false;
     bool _statueSeen = false;
     int _lastCarTiers = -1;
-    int _lastBots = -1;
 
     // Decisions.
     int _loadsSinceFeed = 0;

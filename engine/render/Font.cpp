@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
@@ -44,7 +43,15 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path, std::string* error
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at its size: the font stays in memory for every later bake.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        impl->data.resize(size_t(size));
+        in.read(reinterpret_cast<char*>(impl->data.data()), size);
+        if (!in) impl->data.clear();
+    }
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
     if (impl->data.size() < 12 || offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         if (error) *error = path + ": not a TrueType font";
@@ -105,10 +112,27 @@ const FontAtlas& Font::Atlas(int pixelHeight) {
     pixelHeight = AtlasHeightFor(pixelHeight);
     auto& slot = _atlases[pixelHeight];
     if (slot) return *slot;
-
     auto atlas = std::make_unique<FontAtlas>();
     atlas->pixelHeight = pixelHeight;
     atlas->id = g_nextAtlasId++;
+    atlas->font = this;
+    Bake(*atlas, atlas->coverage, true);
+    slot = std::move(atlas);
+    return *slot;
+}
+
+const std::vector<uint8_t>& Font::Coverage(const FontAtlas& atlas) {
+    FontAtlas& own = *_atlases.at(atlas.pixelHeight);
+    if (own.coverage.empty()) Bake(own, own.coverage, false);
+    return own.coverage;
+}
+
+void Font::ReleaseCoverage(const FontAtlas& atlas) {
+    auto it = _atlases.find(atlas.pixelHeight);
+    if (it != _atlases.end() && it->second.get() == &atlas) std::vector<uint8_t>().swap(it->second->coverage);
+}
+
+void Font::Bake(FontAtlas& atlas, std::vector<uint8_t>& coverage, bool glyphs) {
     size_t glyphCount = 0;
     for (auto& r : kRanges) glyphCount += r.count;
 
@@ -117,7 +141,7 @@ const FontAtlas& Font::Atlas(int pixelHeight) {
     size_t at = 0;
     for (auto& r : kRanges) {
         stbtt_pack_range pr{};
-        pr.font_size = static_cast<float>(pixelHeight);
+        pr.font_size = static_cast<float>(atlas.pixelHeight);
         pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
         pr.num_chars = static_cast<int>(r.count);
         pr.chardata_for_range = packed.data() + at;
@@ -129,9 +153,9 @@ const FontAtlas& Font::Atlas(int pixelHeight) {
     // bilinear sampling from bleeding neighbours into each other.
     int w = 256, h = 256;
     for (;;) {
-        atlas->coverage.assign(static_cast<size_t>(w) * h, 0);
+        coverage.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context pc;
-        bool ok = stbtt_PackBegin(&pc, atlas->coverage.data(), w, h, 0, 2, nullptr) != 0;
+        bool ok = stbtt_PackBegin(&pc, coverage.data(), w, h, 0, 2, nullptr) != 0;
         if (ok) {
             ok = stbtt_PackFontRanges(&pc, _impl->data.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
             stbtt_PackEnd(&pc);
@@ -140,8 +164,9 @@ const FontAtlas& Font::Atlas(int pixelHeight) {
         if (w <= h) w *= 2;
         else h *= 2;
     }
-    atlas->width = w;
-    atlas->height = h;
+    atlas.width = w;
+    atlas.height = h;
+    if (!glyphs) return;
 
     at = 0;
     for (auto& r : kRanges) {
@@ -152,11 +177,9 @@ const FontAtlas& Font::Atlas(int pixelHeight) {
             g.offset = {pcg.xoff, pcg.yoff};
             g.size = {pcg.xoff2 - pcg.xoff, pcg.yoff2 - pcg.yoff};
             g.uv = {pcg.x0 / float(w), pcg.y0 / float(h), pcg.x1 / float(w), pcg.y1 / float(h)};
-            atlas->glyphs[r.first + k] = g;
+            atlas.glyphs[r.first + k] = g;
         }
     }
-    slot = std::move(atlas);
-    return *slot;
 }
 
 uint32_t DecodeUtf8(std::string_view s, size_t& i) {

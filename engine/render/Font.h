@@ -6,6 +6,9 @@
 // one up to 24 px, then about an eighth apart): a request gets the nearest rung
 // at or above it and is drawn shrunk by pixel height / atlas.pixelHeight, so
 // text that grows and shrinks in an animation does not bake an atlas a frame.
+// A renderer that has uploaded an atlas may release its bitmap (the driver
+// keeps its own copy); the metrics stay, and the bitmap is baked again,
+// identically, if another renderer asks for it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +19,8 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Font;
 
 struct FontGlyph {
     float advance = 0;  // pixels
@@ -28,9 +33,10 @@ struct FontAtlas {
     int pixelHeight = 0;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> coverage; // width * height, row 0 at the top
+    std::vector<uint8_t> coverage; // width * height, row 0 at the top; empty once released
     std::unordered_map<uint32_t, FontGlyph> glyphs;
     uint64_t id = 0; // unique per atlas, for texture caches
+    Font* font = nullptr; // that baked it
     const FontGlyph* Find(uint32_t codepoint) const;
 };
 
@@ -57,11 +63,18 @@ public:
     const FontAtlas& Atlas(int pixelHeight);
     // The rung of the ladder a pixel height is drawn from (4 ... 256).
     static int AtlasHeightFor(int pixelHeight);
+    // The coverage bitmap of an atlas of this font, baked again if it was released.
+    const std::vector<uint8_t>& Coverage(const FontAtlas& atlas);
+    // Frees an atlas's bitmap once a renderer holds it as a texture.
+    void ReleaseCoverage(const FontAtlas& atlas);
     const std::string& Path() const { return _path; }
 
 private:
     Font() = default;
     struct Impl;
+    // Packs every glyph at the atlas's height into `coverage` (a bitmap that
+    // grows until they fit); with `glyphs`, their places in it.
+    void Bake(FontAtlas& atlas, std::vector<uint8_t>& coverage, bool glyphs);
     std::unique_ptr<Impl> _impl;
     std::string _path;
     std::unordered_map<int, std::unique_ptr<FontAtlas>> _atlases;

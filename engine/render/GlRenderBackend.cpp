@@ -98,7 +98,7 @@ private:
     GlBackendOptions _options;
     std::string _description;
     Program _meshProgram[kSceneVariantCount], _faceProgram[kSceneVariantCount];
-    Program _meshShadow, _faceShadow, _sky, _overlay, _text;
+    Program _shadow, _sky, _overlay, _text; // one shadow program casts faces and meshes
     uint32_t _frameIndex = 0;
     uint32_t _uniformsFrame[2][kSceneVariantCount] = {}; // frame whose uniforms each program holds
     GLuint _vao = 0;
@@ -138,7 +138,7 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteProgram(_meshProgram[v].id);
         glDeleteProgram(_faceProgram[v].id);
     }
-    for (Program* p : {&_meshShadow, &_faceShadow, &_sky, &_overlay, &_text}) glDeleteProgram(p->id);
+    for (Program* p : {&_shadow, &_sky, &_overlay, &_text}) glDeleteProgram(p->id);
     GLuint buffers[] = {_quadVbo, _quadIbo, _instanceVbo, _overlayVbo, _overlayIbo, _textVbo, _textIbo};
     glDeleteBuffers(7, buffers);
     glDeleteVertexArrays(1, &_vao);
@@ -212,8 +212,7 @@ bool GlRenderBackend::Init(std::string& error) {
         source(_faceProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment,
                std::string("#define FACES 1\n") + variantDefines[v]);
     }
-    source(_meshShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n");
-    source(_faceShadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define FACES 1\n#define SHADOW_PASS 1\n");
+    source(_shadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n");
     source(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "");
     source(_overlay, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "");
     source(_text, gl_shaders::kTextVertex, gl_shaders::kTextFragment, "");
@@ -403,7 +402,9 @@ bool GlRenderBackend::Ready(Program& p) {
 }
 
 bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
-    const int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
+    int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
+    // Lit faces in shade are one colour all over: the unlit faces' program draws them.
+    if (programs == _faceProgram && variant == ESceneVariant::LitInShade) v = int(ESceneVariant::Unlit);
     if (!Ready(programs[v])) return false;
     uint32_t& stamp = _uniformsFrame[programs == _faceProgram ? 0 : 1][v];
     if (stamp != _frameIndex) {
@@ -482,15 +483,18 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glScissor(1, 1, region.x - 2, region.y - 2);
         // Both sides cast, so thin planes and open meshes shadow too.
         glDisable(GL_CULL_FACE);
-        if (!frame.shadowFaces.empty() && Ready(_faceShadow)) {
-            SetSceneUniforms(_faceShadow, frame);
-            UploadInstances(frame.shadowFaces);
-            DrawFaces(0, frame.shadowFaces.size());
-        }
-        if (!frame.shadowMeshes.empty() && Ready(_meshShadow)) {
-            SetSceneUniforms(_meshShadow, frame);
-            UploadInstances(frame.shadowMeshes);
-            DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
+        if ((!frame.shadowFaces.empty() || !frame.shadowMeshes.empty()) && Ready(_shadow)) {
+            SetSceneUniforms(_shadow, frame);
+            if (!frame.shadowFaces.empty()) {
+                glUniform1i(_shadow.Loc("uFaces"), 1);
+                UploadInstances(frame.shadowFaces);
+                DrawFaces(0, frame.shadowFaces.size());
+            }
+            if (!frame.shadowMeshes.empty()) {
+                glUniform1i(_shadow.Loc("uFaces"), 0);
+                UploadInstances(frame.shadowMeshes);
+                DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
+            }
         }
         glEnable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);

@@ -5,7 +5,11 @@ namespace engine::gl_shaders {
 // Fragment variants (one program each, chosen per instance by the render
 // system): LIT (default), BEVEL, UNLIT, WATER, FILL; LIT and BEVEL with
 // IN_SHADE for box faces turned from the sun, which their own box shadows
-// whole, so they skip the shadow map. A software rasteriser runs
+// whole, so they skip the shadow map. A lit box face in shade is one colour
+// all over, so it is drawn by the UNLIT face program with its colour worked
+// out per vertex. Every program costs the driver memory for its code, so the
+// shadow pass is one program for box faces and meshes (its fragments do
+// nothing; which of the two is drawn is a uniform for the vertices). A software rasteriser runs
 // both sides of a branch for every pixel and pays for every interpolated value,
 // so each variant carries only its own work, and what can be is worked out per
 // vertex: the ambient and lit colours, the shadow-map position. Fog stays per
@@ -37,6 +41,12 @@ uniform vec3 uGround;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform float uAmbient;
+#if defined(FACES) && defined(UNLIT)
+uniform float uShadowStrength;
+#endif
+#ifdef SHADOW_PASS
+uniform bool uFaces; // box faces, else meshes
+#endif
 
 #ifndef SHADOW_PASS
 out float vDepth;            // along the view, for the fog
@@ -76,7 +86,7 @@ flat out float vFill;
 #endif
 #endif
 
-#ifdef FACES
+#if defined(FACES) || defined(SHADOW_PASS)
 // Face f of the unit box: outward normal and the two in-plane axes, with
 // cross(u, v) = n so that every face winds the same way.
 const vec3 kN[6] = vec3[6](vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0),
@@ -89,6 +99,14 @@ const vec3 kV[6] = vec3[6](vec3(0.0, 0.0, 1.0), vec3(0.0, 1.0, 0.0), vec3(1.0, 0
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+#ifdef SHADOW_PASS
+    vec3 local = aPosition;
+    if (uFaces) {
+        int f = int(iParams.x + 0.5);
+        local = 0.5 * (kN[f] + kU[f] * aPosition.x + kV[f] * aPosition.y);
+    }
+    gl_Position = uShadowViewProj * (model * vec4(local, 1.0));
+#else
     mat3 m3 = mat3(model);
 #ifdef FACES
     int f = int(iParams.x + 0.5);
@@ -99,9 +117,6 @@ void main() {
     vec3 local = aPosition;
 #endif
     vec4 world = model * vec4(local, 1.0);
-#ifdef SHADOW_PASS
-    gl_Position = uShadowViewProj * world;
-#else
     // Normals under non-uniform scale: M^-T n equals M (n / s^2) for rotation times scale.
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 wn = normalize(m3 * (n / s2));
@@ -111,7 +126,12 @@ void main() {
     // Ambient from the pale horizon rather than the deep sky blue keeps colours true.
     vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.25), wn.y * 0.5 + 0.5) * uAmbient;
     float diffuse = clamp((dot(wn, uToLight) + 0.2) / 1.2, 0.0, 1.0) * 0.85;
-#if defined(UNLIT)
+#if defined(UNLIT) && defined(FACES)
+    // A lit face in shade (variant 5) as the lit faces' program would shade it.
+    vec3 ambientColor = base * ambient + iEmissionFill.rgb;
+    vec3 litColor = base * uLightColor * diffuse;
+    vFlatColor = iParams.w > 4.5 ? ambientColor + litColor * (1.0 - uShadowStrength) : base + iEmissionFill.rgb;
+#elif defined(UNLIT)
     vFlatColor = base + iEmissionFill.rgb;
 #elif !defined(IN_SHADE)
     // Offset along the normal so lit surfaces do not shadow themselves.

@@ -123,6 +123,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
     _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    _atlasTextures.clear(); // they went with the old backend
 }
 
 void RenderSystem::Register(MeshRenderer& r) {
@@ -161,6 +162,17 @@ void RenderSystem::Unregister(WorldText& t) {
     t._system = nullptr;
 }
 
+TextureId RenderSystem::AtlasTexture(const FontAtlas& atlas) {
+    auto it = _atlasTextures.find(atlas.id);
+    if (it != _atlasTextures.end()) return it->second;
+    const uint8_t* pixels = atlas.font ? atlas.font->Coverage(atlas).data() : atlas.coverage.data();
+    const TextureId id = _backend->CreateTexture(atlas.width, atlas.height, ETextureFormat::Alpha8, pixels);
+    _atlasTextures.emplace(atlas.id, id);
+    // The driver has its own copy; headless, the bitmap stays for whoever reads it.
+    if (atlas.font && !_backend->IsNull()) atlas.font->ReleaseCoverage(atlas);
+    return id;
+}
+
 void RenderSystem::CollectText() {
     const Frustum view(_frame.view.projection * _frame.view.view);
     for (WorldText* t : _texts) {
@@ -174,14 +186,9 @@ void RenderSystem::CollectText() {
         const float radius = glm::length(Vec3(world * Vec4(hi - lo, 0, 0))) * 0.5f + 1e-3f;
         if (!view.Sphere(centre, radius)) continue;
 
-        auto tex = _atlasTextures.find(atlas->id);
-        if (tex == _atlasTextures.end())
-            tex = _atlasTextures
-                      .emplace(atlas->id, _backend->CreateTexture(atlas->width, atlas->height, ETextureFormat::Alpha8,
-                                                                  atlas->coverage.data()))
-                      .first;
-        if (_frame.textBatches.empty() || _frame.textBatches.back().texture != tex->second)
-            _frame.textBatches.push_back({tex->second, uint32_t(_frame.textIndices.size()), 0});
+        const TextureId tex = AtlasTexture(*atlas);
+        if (_frame.textBatches.empty() || _frame.textBatches.back().texture != tex)
+            _frame.textBatches.push_back({tex, uint32_t(_frame.textIndices.size()), 0});
         for (const WorldText::Quad& q : quads) {
             const uint32_t base = uint32_t(_frame.textVertices.size());
             const Vec4 c = q.color.ToVec4();

@@ -24,19 +24,10 @@ int Segments(Vec2 radius, float span) {
 
 } // namespace
 
-UiOverlayPainter::~UiOverlayPainter() {
-    if (!_renderer) return;
-    for (auto& [_, id] : _atlases) _renderer->DestroyTexture(id);
-}
+UiOverlayPainter::~UiOverlayPainter() = default;
 
 TextureId UiOverlayPainter::AtlasTexture(const FontAtlas& atlas) {
-    auto it = _atlases.find(atlas.id);
-    if (it != _atlases.end()) return it->second;
-    const TextureId id = _renderer ? _renderer->CreateTexture(atlas.width, atlas.height, ETextureFormat::Alpha8,
-                                                              atlas.coverage.data())
-                                   : 0;
-    _atlases.emplace(atlas.id, id);
-    return id;
+    return _renderer ? _renderer->AtlasTexture(atlas) : 0;
 }
 
 void UiOverlayPainter::Sector(DrawList& out, Vec2 center, Vec2 radius, float a0, float a1, const Color& color) {

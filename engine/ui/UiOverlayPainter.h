@@ -1,8 +1,9 @@
 #pragma once
 // Turns the UI's draw list into the renderer's overlay quads: procedural
 // shapes are tessellated here (rounded rects, circles, rings, stars, coins,
-// gems, bar and radial fills), glyphs are quads from font atlases uploaded as
-// textures on first use, sprites are textures registered by key.
+// gems, bar and radial fills), glyphs are quads from font atlases (textures
+// the renderer uploads once and shares with the world's text), sprites are
+// textures registered by key.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,7 +36,6 @@ private:
     void Band(DrawList& out, Vec2 center, Vec2 outer, Vec2 inner, float a0, float a1, const Color& color);
 
     RenderSystem* _renderer;
-    std::unordered_map<uint64_t, TextureId> _atlases;
     std::unordered_map<std::string, TextureId> _sprites;
     std::vector<Vec2> _points; // scratch
 };
