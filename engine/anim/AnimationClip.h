@@ -26,6 +26,10 @@ public:
     // Called when the state is entered, before the first Sample: capture the base pose here.
     virtual void Enter(const ClipContext&) {}
     virtual void Sample(const ClipContext& ctx) = 0;
+    // Called instead of Sample while nothing draws the target's subtree: keep up
+    // whatever the clip integrates over time, touch no node. A later Sample at
+    // the same time must give the pose Sample would have given all along.
+    virtual void Skip(const ClipContext&) {}
     // Called when the state is left (and when the animator is disabled).
     virtual void Exit(const ClipContext&) {}
 };

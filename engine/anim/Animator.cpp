@@ -17,6 +17,8 @@ void Animator::DescribeFields(FieldVisitor& f) {
 }
 
 void Animator::SetController(const AnimatorController* controller) {
+    _asleep = false;
+    SetSleeping(false);
     ExitClips();
     _controllerRef = {};
     _controller = controller;
@@ -38,6 +40,7 @@ const Animator::Param* Animator::FindParam(int id) const {
 }
 
 Animator::Param& Animator::ParamForWrite(int id, EAnimatorParameterType type) {
+    Wake();
     Build();
     ++_paramsVersion;
     if (Param* p = FindParam(id)) return *p;
@@ -58,6 +61,7 @@ void Animator::SetFloat(int id, float v) { ParamForWrite(id, EAnimatorParameterT
 void Animator::SetInteger(int id, int v) { ParamForWrite(id, EAnimatorParameterType::Int).i = v; }
 void Animator::SetTrigger(int id) { ParamForWrite(id, EAnimatorParameterType::Trigger).b = true; }
 void Animator::ResetTrigger(int id) {
+    Wake();
     ++_paramsVersion;
     if (Param* p = FindParam(id)) p->b = false;
 }
@@ -122,6 +126,7 @@ void Animator::BuildStates() {
 // ---- Playback -----------------------------------------------------------------
 
 void Animator::Play(std::string_view state) {
+    Wake();
     Build();
     const AnimatorController* c = Controller();
     const int index = c ? c->FindState(state) : -1;
@@ -160,7 +165,7 @@ void Animator::Consume(const AnimatorTransition& t) {
         if (Param* p = FindParam(c.id); p && p->type == EAnimatorParameterType::Trigger) p->b = false;
 }
 
-void Animator::RefreshInfo() {
+void Animator::RefreshInfo() const {
     const AnimatorController* c = _built;
     if (!c || _current < 0) {
         _info = {};
@@ -183,6 +188,8 @@ void Animator::Enter(int index) {
     _time = 0;
     RefreshInfo();
     StateRuntime& rt = _states[size_t(index)];
+    rt.onlyDrawn.assign(rt.clips.size(), -1);
+    rt.skipped.assign(rt.clips.size(), 0);
     for (size_t k = 0; k < rt.clips.size(); ++k)
         if (rt.clips[k] && rt.targets[k]) rt.clips[k]->Enter({*this, *rt.targets[k], 0, 0});
     Sample();
@@ -194,9 +201,21 @@ void Animator::Enter(int index) {
 
 void Animator::ExitClips() {
     if (_current < 0 || size_t(_current) >= _states.size()) return;
+    CatchUpSkipped();
     StateRuntime& rt = _states[size_t(_current)];
     for (size_t k = 0; k < rt.clips.size(); ++k)
         if (rt.clips[k] && rt.targets[k]) rt.clips[k]->Exit({*this, *rt.targets[k], _time, _info.normalizedTime});
+}
+
+// A state left with skipped poses ends where it would have ended drawn, so
+// whatever the clips leave behind (or capture next) is the same either way.
+void Animator::CatchUpSkipped() {
+    StateRuntime& rt = _states[size_t(_current)];
+    for (size_t k = 0; k < rt.skipped.size(); ++k)
+        if (rt.skipped[k]) {
+            rt.skipped[k] = 0;
+            rt.clips[k]->Sample({*this, *rt.targets[k], _time, _info.normalizedTime});
+        }
 }
 
 void Animator::Exit() {
@@ -208,14 +227,43 @@ void Animator::Exit() {
         if (rt.behaviours[k]) rt.behaviours[k]->OnStateExit(*this, info);
 }
 
+namespace {
+// Whether every component under `node` (inactive ones included) only draws,
+// leaving out the animator that asks.
+bool SubtreeOnlyDraws(const Node& node, const Component& asking) {
+    for (const auto& c : node.Components())
+        if (c.get() != &asking && !c->OnlyDraws()) return false;
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (!SubtreeOnlyDraws(*node.Child(i), asking)) return false;
+    return true;
+}
+} // namespace
+
+bool Animator::OnlyDrawn(StateRuntime& rt, size_t k) {
+    if (rt.onlyDrawn[k] < 0) rt.onlyDrawn[k] = SubtreeOnlyDraws(*rt.targets[k], *this) ? 1 : 0;
+    return rt.onlyDrawn[k] == 1;
+}
+
 void Animator::Sample() {
     StateRuntime& rt = _states[size_t(_current)];
-    for (size_t k = 0; k < rt.clips.size(); ++k)
-        if (rt.clips[k] && rt.targets[k])
-            rt.clips[k]->Sample({*this, *rt.targets[k], _time, _info.normalizedTime});
+    if (rt.clips.empty()) return;
+    const World* world = TryGetWorld();
+    const bool drawn = !world || world->IsDrawn();
+    for (size_t k = 0; k < rt.clips.size(); ++k) {
+        if (!rt.clips[k] || !rt.targets[k]) continue;
+        const ClipContext ctx{*this, *rt.targets[k], _time, _info.normalizedTime};
+        if (!drawn && OnlyDrawn(rt, k)) {
+            rt.clips[k]->Skip(ctx);
+            rt.skipped[k] = 1;
+        } else {
+            rt.clips[k]->Sample(ctx);
+            rt.skipped[k] = 0;
+        }
+    }
 }
 
 void Animator::Tick(float dt) {
+    Wake();
     Build();
     const AnimatorController* c = _built;
     if (!c || _states.empty()) return;
@@ -276,14 +324,63 @@ void Animator::Update() {
     if (!w) return;
     const Time& t = w->GetTime();
     Tick(_unscaledTime ? t.UnscaledDeltaTime() : t.DeltaTime());
+    if (Settled()) FallAsleep(*w);
+}
+
+// ---- Sleeping -------------------------------------------------------------------
+
+bool Animator::Settled() const {
+    return !_asleep && _current >= 0 && _pending < 0 && _built == Controller() && size_t(_current) < _states.size() &&
+           _states[size_t(_current)].quiet && _settledState == _current && _settledVersion == _paramsVersion;
+}
+
+float Animator::StateSpeed() const {
+    const AnimatorState& state = _built->states[size_t(_current)];
+    float speed = state.speed * _speed;
+    if (state.speedParameterId) speed *= GetFloat(state.speedParameterId);
+    return speed;
+}
+
+// The world's clock as far as this animator would have ticked by now: this
+// frame's tick still lies ahead until the frame's updates pass its place.
+double Animator::Clock(const World& world) const {
+    const Time& t = world.GetTime();
+    double clock = _unscaledTime ? t.UnscaledTime() : t.GameTime();
+    if (!world.UpdatedThisFrame(*this)) clock -= _unscaledTime ? t.UnscaledDeltaTime() : t.FrameDeltaTime();
+    return clock;
+}
+
+void Animator::FallAsleep(const World& world) {
+    _asleep = true;
+    _sleepTime = _time;
+    _sleepSpeed = StateSpeed();
+    // Called right after this frame's tick: the clock as it stands.
+    _sleepClock = _unscaledTime ? world.GetTime().UnscaledTime() : world.GetTime().GameTime();
+    SetSleeping(true);
+}
+
+void Animator::CatchUpClock() const {
+    const World* w = TryGetWorld();
+    if (!w) return;
+    _time = _sleepTime + float(Clock(*w) - _sleepClock) * _sleepSpeed;
+    RefreshInfo();
+}
+
+void Animator::Wake() {
+    if (!_asleep) return;
+    CatchUpClock();
+    _asleep = false;
+    SetSleeping(false);
 }
 
 void Animator::OnEnable() {
+    _asleep = false; // the state starts again anyway
     Build();
     _current = -1;
 }
 
 void Animator::OnDisable() {
+    _asleep = false; // the state ends here, its clock with it
     // Poses go back to their authored values so pooled objects come back clean.
     ExitClips();
     _current = -1;

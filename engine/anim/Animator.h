@@ -10,6 +10,12 @@
 //
 // Parameters keep their values while the node is inactive and across re-enables;
 // a re-enabled animator starts again from the default state.
+//
+// Two savings keep many animators cheap. One waiting in a state with nothing
+// to play sleeps (out of the frame's updates) until something it reads
+// changes; its clock is then read off the world's. And while nothing draws
+// the world (World::IsDrawn), clips whose target subtree only draws are not
+// posed; they catch up when drawing resumes or the state ends.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,10 +60,16 @@ public:
 
     // Playback speed of the whole animator (states have their own on top).
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    void SetSpeed(float speed) {
+        Wake();
+        _speed = speed;
+    }
 
     // The current state; index -1 before the first update.
-    const AnimatorStateInfo& CurrentState() const { return _info; }
+    const AnimatorStateInfo& CurrentState() const {
+        if (_asleep) CatchUpClock();
+        return _info;
+    }
     bool IsInState(std::string_view name) const { return _current >= 0 && _info.name == name; }
     // Jumps to a state on the next update (no transition conditions checked).
     void Play(std::string_view state);
@@ -92,6 +104,10 @@ private:
         std::vector<std::unique_ptr<AnimationClip>> clips;
         std::vector<Node*> targets; // null where the path was not found
         std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+        // Per clip, for this visit of the state: whether its target subtree only
+        // draws (-1: not looked at yet), and whether its last pose was skipped.
+        std::vector<int8_t> onlyDrawn;
+        std::vector<uint8_t> skipped;
         float length = 1; // the state's EffectiveLength, fixed with the controller
         // No clips, no behaviours, no transition waiting on time: while the
         // parameters stay as they were, a tick only advances the clock.
@@ -112,7 +128,15 @@ private:
     void ExitClips();
     void Exit();
     void Sample();
-    void RefreshInfo();
+    bool OnlyDrawn(StateRuntime& rt, size_t k);
+    void CatchUpSkipped();
+    void RefreshInfo() const;
+    bool Settled() const;
+    float StateSpeed() const;
+    void FallAsleep(const World& world);
+    void Wake();
+    void CatchUpClock() const;
+    double Clock(const World& world) const;
 
     AssetRef<AnimatorController> _controllerRef;
     const AnimatorController* _controller = nullptr;
@@ -120,16 +144,22 @@ private:
     std::vector<StateRuntime> _states;
     std::vector<Param> _params;
     std::vector<int> _warnedIds;
-    AnimatorStateInfo _info;
+    mutable AnimatorStateInfo _info;
     float _speed = 1;
     bool _unscaledTime = false;
     int _current = -1;
     int _pending = -1; // state asked for by Play
-    float _time = 0;
+    mutable float _time = 0;
     int _paramsVersion = 0; // bumped by every parameter write
     // A quiet state whose transitions did not fire at this parameter version.
     int _settledState = -1;
     int _settledVersion = 0;
+    // Asleep in a settled quiet state (see the top). The state's time is then
+    // _sleepTime plus the world clock since _sleepClock at _sleepSpeed.
+    bool _asleep = false;
+    float _sleepTime = 0;
+    float _sleepSpeed = 0;
+    double _sleepClock = 0;
 };
 
 } // namespace engine

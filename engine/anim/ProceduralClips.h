@@ -145,9 +145,11 @@ public:
     void DescribeFields(FieldVisitor& f) override;
     void Enter(const ClipContext& ctx) override;
     void Sample(const ClipContext& ctx) override;
+    void Skip(const ClipContext& ctx) override;
     void Exit(const ClipContext& ctx) override;
 
 private:
+    void AdvancePhase(const ClipContext& ctx);
     std::vector<Node*> _limbNodes;
     std::vector<Quat> _limbBase;
     Vec3 _basePosition{0};

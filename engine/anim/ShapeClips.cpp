@@ -83,12 +83,18 @@ void WalkCycleClip::Enter(const ClipContext& ctx) {
     _lastTime = ctx.time;
 }
 
-void WalkCycleClip::Sample(const ClipContext& ctx) {
+void WalkCycleClip::AdvancePhase(const ClipContext& ctx) {
     float rate = frequency;
     if (!speedParameter.empty()) rate *= ctx.animator.GetFloat(speedParameter);
     // Integrated phase: a changing rate speeds the stride up without a jump.
     _phase = std::fmod(_phase + (ctx.time - _lastTime) * rate, 1.0f);
     _lastTime = ctx.time;
+}
+
+void WalkCycleClip::Skip(const ClipContext& ctx) { AdvancePhase(ctx); }
+
+void WalkCycleClip::Sample(const ClipContext& ctx) {
+    AdvancePhase(ctx);
     const float swing = std::sin(2 * math::Pi * _phase);
     const Vec3 ax = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3{1, 0, 0};
     for (size_t i = 0; i < _limbNodes.size(); ++i) {

@@ -12,6 +12,7 @@ public:
 
     float DeltaTime() const { return _inFixedStep ? kFixedStep : _delta; } // scaled, seconds
     float UnscaledDeltaTime() const { return _unscaledDelta; }
+    float FrameDeltaTime() const { return _delta; } // scaled, of the whole frame even inside a fixed step
     float FixedDeltaTime() const { return kFixedStep; }
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float s) { _timeScale = s < 0 ? 0 : s; }

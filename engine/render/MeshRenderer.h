@@ -33,6 +33,7 @@ public:
     void DescribeFields(FieldVisitor& f) override;
     void OnEnable() override;
     void OnDisable() override;
+    bool OnlyDraws() const override { return true; }
 
     // ---- Materials -----------------------------------------------------------
     size_t MaterialCount() const { return _materials.size(); }

@@ -51,6 +51,10 @@ public:
     explicit RenderSystem(std::unique_ptr<IRenderBackend> backend = nullptr);
     ~RenderSystem() override;
 
+    void OnAdded(World& world) override {
+        _world = &world;
+        world.SetDrawn(_drawing);
+    }
     void Render(World& world) override;
     // Draws the overlay over the rendered view and completes the picture. The
     // application calls it after World::Frame, so UI drawn in any system's
@@ -62,7 +66,11 @@ public:
     bool IsHeadless() const { return _backend->IsNull(); }
     // Off: Render builds no frame at all. Headless runs that nobody looks at
     // (the sim runner) switch it off; tests that inspect the frame leave it on.
-    void SetDrawing(bool drawing) { _drawing = drawing; }
+    // The world is told (World::IsDrawn), so poses only a picture shows wait too.
+    void SetDrawing(bool drawing) {
+        _drawing = drawing;
+        if (_world) _world->SetDrawn(drawing);
+    }
     bool IsDrawing() const { return _drawing; }
 
     // Drawable size in pixels; the application keeps it current.
@@ -152,6 +160,7 @@ private:
     RenderStats _stats;
     RenderFrame _frame;
     bool _drawing = true;
+    World* _world = nullptr; // the world that took this system
     IVec2 _viewport{540, 960};
     bool _pendingFinish = false;
     Mat4 _shadowCull{1.0f}; // the part of the shadow map's volume that is drawn

@@ -48,6 +48,7 @@ public:
     void DescribeFields(FieldVisitor& f) override;
     void OnEnable() override;
     void OnDisable() override;
+    bool OnlyDraws() const override { return true; }
 
     // The laid-out glyphs (cached until a field changes); empty without a font.
     const std::vector<Quad>& Layout();

@@ -72,9 +72,19 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+    // True for components that only draw their node (renderers, world text):
+    // a pose animated on a subtree that carries nothing else is only ever seen
+    // in a drawn picture.
+    virtual bool OnlyDraws() const { return false; }
+
 protected:
     // A pooled object handed out again: handles to its earlier life read null.
     void StartNewLife() { _handleSlot.Renew(); }
+    // A sleeping component keeps its place in the update order but gets no
+    // FixedUpdate, Update or LateUpdate until it wakes itself; being switched
+    // off or on wakes it too.
+    void SetSleeping(bool sleeping) { _sleeping = sleeping; }
+    bool IsSleeping() const { return _sleeping; }
 
 private:
     friend class Node;
@@ -96,6 +106,7 @@ private:
     bool _started = false;
     bool _destroyed = false;     // Destroy requested or done
     bool _ticks = true;          // goes into the world's update list while enabled
+    bool _sleeping = false;      // skipped by the update list (see SetSleeping)
 };
 
 // A weak handle to `component` as its own type.

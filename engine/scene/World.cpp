@@ -39,9 +39,11 @@ void World::Shutdown() {
 
 void World::AddSystemImpl(std::type_index type, std::unique_ptr<WorldSystem> system, int order) {
     _systemById.clear();
+    WorldSystem& added = *system;
     _systems.push_back({type, std::move(system), order});
     std::stable_sort(_systems.begin(), _systems.end(),
                      [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
+    added.OnAdded(*this);
 }
 
 // Any address that no system can have.
@@ -75,6 +77,7 @@ void World::MissingSystem(const char* name) {
 // which reallocates the list.
 void World::Frame(float unscaledDelta) {
     _time.BeginFrame(unscaledDelta);
+    _updateCursor = 0;
 
     FlushStarts();
     _fixedAccumulator += _time.DeltaTime();
@@ -83,7 +86,7 @@ void World::Frame(float unscaledDelta) {
         _time.SetInFixedStep(true);
         ++_iterating;
         for (size_t i = 0, n = _updatables.size(); i < n; ++i)
-            if (Component* c = _updatables[i]; c && c->_started) c->FixedUpdate();
+            if (Component* c = _updatables[i]; c && c->_started && !c->_sleeping) c->FixedUpdate();
         --_iterating;
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(*this);
         _time.SetInFixedStep(false);
@@ -97,21 +100,28 @@ void World::Frame(float unscaledDelta) {
 
     FlushStarts();
     ++_iterating;
-    for (size_t i = 0, n = _updatables.size(); i < n; ++i)
-        if (Component* c = _updatables[i]; c && c->_started) c->Update();
+    for (size_t i = 0, n = _updatables.size(); i < n; ++i) {
+        _updateCursor = i;
+        if (Component* c = _updatables[i]; c && c->_started && !c->_sleeping) c->Update();
+    }
+    _updateCursor = SIZE_MAX;
     --_iterating;
     CompactUpdateList();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PostUpdate(*this);
 
     ++_iterating;
     for (size_t i = 0, n = _updatables.size(); i < n; ++i)
-        if (Component* c = _updatables[i]; c && c->_started) c->LateUpdate();
+        if (Component* c = _updatables[i]; c && c->_started && !c->_sleeping) c->LateUpdate();
     --_iterating;
     CompactUpdateList();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PostLateUpdate(*this);
 
     ProcessDestroyQueue();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render(*this);
+}
+
+bool World::UpdatedThisFrame(const Component& c) const {
+    return c._updateIndex < 0 || size_t(c._updateIndex) < _updateCursor;
 }
 
 void World::Advance(float seconds, float frameDelta) {
@@ -182,6 +192,7 @@ void World::ActivateComponent(Component& c) {
 void World::EnableComponent(Component& c) {
     if (c._enabledCalled) return;
     c._enabledCalled = true;
+    c._sleeping = false;
     // Pooled objects switch on and off many times between frames (a whole
     // layer of platforms at once): reuse the holes they leave rather than grow.
     if (c._ticks) {
@@ -199,6 +210,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c._enabledCalled) return;
     c._enabledCalled = false;
+    c._sleeping = false;
     if (c._updateIndex >= 0) {
         _updatables[size_t(c._updateIndex)] = nullptr;
         c._updateIndex = -1;

@@ -7,6 +7,8 @@
 //   Update, systems' PostUpdate (tickables, coroutines and timers, tweens),
 //   LateUpdate, systems' PostLateUpdate (camera brain), deferred destruction,
 //   systems' Render.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,8 @@ class World;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    // The world has just taken this system.
+    virtual void OnAdded(World&) {}
     virtual void FixedStep(World&) {}
     virtual void PostUpdate(World&) {}
     virtual void PostLateUpdate(World&) {}
@@ -61,6 +65,16 @@ public:
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
     SceneManager& Scenes() { return _scenes; }
+
+    // Whether anything shows this world's picture. A headless runner that draws
+    // nothing switches it off (RenderSystem::SetDrawing does); animators then
+    // leave the poses that only a drawn picture would show.
+    void SetDrawn(bool drawn) { _drawn = drawn; }
+    bool IsDrawn() const { return _drawn; }
+
+    // Whether this frame's Update phase has gone past `c`'s place in the update
+    // order (true between frames, false until the phase starts).
+    bool UpdatedThisFrame(const Component& c) const;
 
     // Advances one frame by `unscaledDelta` seconds of real time.
     void Frame(float unscaledDelta);
@@ -143,6 +157,8 @@ private:
     float _fixedAccumulator = 0;
     int _iterating = 0; // >0 while a phase walks _updatables
     bool _updatablesHaveHoles = false;
+    bool _drawn = true;
+    size_t _updateCursor = SIZE_MAX; // slot the Update phase is at; SIZE_MAX outside it
 };
 
 } // namespace engine

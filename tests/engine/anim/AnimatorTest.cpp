@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,4 +255,99 @@ TEST(AnimatorControllerResolve, ReportsTheBadField) {
         EXPECT_FALSE(c.Resolve(&error)) << k.what;
         EXPECT_NE(error.find(k.expected), std::string::npos) << k.what << ": " << error;
     }
+}
+
+namespace {
+
+// Runs `once` from its own Update, in its place in the update order.
+struct Poke : Component {
+    std::function<void()> once;
+    void Update() override {
+        if (!once) return;
+        auto run = std::move(once);
+        once = nullptr;
+        run();
+    }
+};
+
+// "Wait" -> "Gone" on the trigger "Go", at the speed parameter "Rate". With
+// `busy` the waiting state plays a clip, so its animator never has nothing to do.
+AnimatorController MakeWaitController(bool busy) {
+    AnimatorController c;
+    c.AddParameter("Go", EAnimatorParameterType::Trigger);
+    c.AddParameter("Rate", EAnimatorParameterType::Float).defaultFloat = 1;
+    AnimatorState& wait = c.AddState("Wait");
+    wait.speedParameter = "Rate";
+    if (busy) wait.AddClip<PulseClip>();
+    wait.AddTransition("Gone").conditions.push_back({"Go", EConditionMode::If});
+    c.AddState("Gone");
+    EXPECT_TRUE(c.Resolve());
+    return c;
+}
+
+} // namespace
+
+// A waiting animator keeps out of the frame's updates; what anyone can see of
+// it (its clock, the frame a change takes effect) stays what an animator that
+// ticks every frame shows.
+TEST_F(AnimatorFixture, AWaitingAnimatorKeepsTheClockAndTheFrameOfAnAnimatorThatTicks) {
+    const AnimatorController quietController = MakeWaitController(false);
+    const AnimatorController busyController = MakeWaitController(true);
+    auto* early = scene.CreateRoot("Early")->AddComponent<Poke>();
+    Animator* quiet[2];
+    Animator* busy[2];
+    for (int i = 0; i < 2; ++i) {
+        quiet[i] = scene.CreateRoot("Quiet")->AddComponent<Animator>();
+        quiet[i]->SetController(&quietController);
+        busy[i] = scene.CreateRoot("Busy")->AddComponent<Animator>();
+        busy[i]->SetController(&busyController);
+    }
+    auto* late = scene.CreateRoot("Late")->AddComponent<Poke>();
+    const auto sameClocks = [&](const char* when) {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(quiet[i]->IsInState("Wait")) << when;
+            EXPECT_NEAR(quiet[i]->CurrentState().time, busy[i]->CurrentState().time, 1e-4f) << when << " " << i;
+        }
+    };
+
+    // Time scale and speed changes while waiting.
+    struct Leg {
+        float timeScale;
+        float speed;
+        float rate;
+        float seconds;
+    };
+    const Leg legs[] = {{1, 1, 1, 1.5f}, {0.5f, 1, 1, 1}, {0, 1, 1, 0.5f}, {2, 3, 1, 0.75f}, {1, 1, 0.25f, 1}};
+    for (const Leg& leg : legs) {
+        world.GetTime().SetTimeScale(leg.timeScale);
+        for (Animator* a : {quiet[0], quiet[1], busy[0], busy[1]}) {
+            a->SetSpeed(leg.speed);
+            a->SetFloat("Rate", leg.rate);
+        }
+        world.Advance(leg.seconds, kDt);
+        sameClocks("after a leg");
+    }
+    EXPECT_GT(quiet[0]->CurrentState().time, 2.0f);
+
+    // Woken in the middle of a frame, before and after its place in the order.
+    early->once = [&] {
+        quiet[0]->SetFloat("Rate", 2);
+        busy[0]->SetFloat("Rate", 2);
+    };
+    late->once = [&] {
+        quiet[1]->SetFloat("Rate", 2);
+        busy[1]->SetFloat("Rate", 2);
+    };
+    world.Advance(0.5f, kDt);
+    sameClocks("woken mid-frame");
+
+    // A change from earlier in the order moves it on this very frame; from
+    // later, on the next one.
+    early->once = [&] { quiet[0]->SetTrigger("Go"); };
+    late->once = [&] { quiet[1]->SetTrigger("Go"); };
+    world.Frame(kDt);
+    EXPECT_TRUE(quiet[0]->IsInState("Gone"));
+    EXPECT_TRUE(quiet[1]->IsInState("Wait"));
+    world.Frame(kDt);
+    EXPECT_TRUE(quiet[1]->IsInState("Gone"));
 }
