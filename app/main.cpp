@@ -109,6 +109,7 @@ public:
     }
     void DestroyTexture(TextureId id) override { _inner->DestroyTexture(id); }
     std::string Description() const override { return _inner->Description(); }
+    void Prepare(const RenderPrograms& programs) override { _inner->Prepare(programs); }
     void WaitIdle() override { _inner->WaitIdle(); }
     bool IsNull() const override { return _inner->IsNull(); }
     // CPU milliseconds in the driver since the last call.

@@ -77,6 +77,9 @@ bool DynamicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
 }
 
 PhysicsBackend::PhysicsBackend(PhysicsWorld& owner_) : owner(owner_) {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     filter.matrix = &matrix;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(gravity);

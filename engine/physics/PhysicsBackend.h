@@ -13,6 +13,7 @@
 //    against the proxies around it, so sleeping bodies and teleported nodes
 //    are seen at their current poses. No ghost objects are used.
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <array>
 #include <cstdint>
@@ -171,6 +172,11 @@ struct PhysicsBackend {
     PhysicsWorld& owner;
 
     btDefaultCollisionConfiguration config;
+    // Sphere against box in closed form (a dropped item on the ground):
+    // the same rounded box and contact as the general convex test Bullet
+    // picks by default, found without its iterations.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

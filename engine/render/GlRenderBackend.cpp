@@ -65,6 +65,7 @@ public:
     void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
     void DestroyTexture(TextureId id) override;
     std::string Description() const override { return _description; }
+    void Prepare(const RenderPrograms& programs) override;
     void WaitIdle() override { glFinish(); }
 
 private:
@@ -93,6 +94,8 @@ private:
     void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
     // Draws with the batches' own fragment programs (uniforms set on first use in a frame).
     void DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes, const RenderFrame& frame);
+    // The program of a variant among the face or the mesh programs.
+    int ProgramIndex(const Program* programs, ESceneVariant variant) const;
     bool UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
     void DrawOverlay(const DrawList& list, IVec2 size);
@@ -454,10 +457,23 @@ bool GlRenderBackend::Ready(Program& p) {
     return true;
 }
 
-bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
-    int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
+int GlRenderBackend::ProgramIndex(const Program* programs, ESceneVariant variant) const {
     // Lit faces in shade are one colour all over: the unlit faces' program draws them.
-    if (programs == _faceProgram && variant == ESceneVariant::LitInShade) v = int(ESceneVariant::Unlit);
+    if (programs == _faceProgram && variant == ESceneVariant::LitInShade) return int(ESceneVariant::Unlit);
+    return std::clamp(int(variant), 0, kSceneVariantCount - 1);
+}
+
+void GlRenderBackend::Prepare(const RenderPrograms& used) {
+    for (int v = 0; v < kSceneVariantCount; ++v) {
+        if (used.faces & (1u << v)) Ready(_faceProgram[ProgramIndex(_faceProgram, ESceneVariant(v))]);
+        if (used.meshes & (1u << v)) Ready(_meshProgram[ProgramIndex(_meshProgram, ESceneVariant(v))]);
+    }
+    if (used.shadows) Ready(_shadow);
+    if (used.text) Ready(_text);
+}
+
+bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
+    const int v = ProgramIndex(programs, variant);
     if (!Ready(programs[v])) return false;
     uint32_t& stamp = _uniformsFrame[programs == _faceProgram ? 0 : 1][v];
     if (stamp != _frameIndex) {

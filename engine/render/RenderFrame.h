@@ -23,6 +23,17 @@ struct GpuInstance {
 enum class ESceneVariant : int32_t { Lit = 0, Bevel = 1, Unlit = 2, Water = 3, Fill = 4, LitInShade = 5, BevelInShade = 6 };
 constexpr int kSceneVariantCount = 7;
 
+// The programs a world's renderers draw with, so a backend can build them
+// before the first frame that shows them (behind the loading window) instead
+// of in it. Bit v of faces or meshes: ESceneVariant v on box faces or meshes.
+struct RenderPrograms {
+    uint32_t faces = 0;
+    uint32_t meshes = 0;  // see-through boxes draw as meshes too
+    bool shadows = false; // the shadow pass
+    bool text = false;    // world-space text
+    bool operator==(const RenderPrograms&) const = default;
+};
+
 struct MeshBatch {
     int32_t meshId = -1; // -1: box faces
     uint32_t first = 0;  // range in the instance array

@@ -180,6 +180,40 @@ void RenderSystem::Unregister(WorldText& t) {
     t._system = nullptr;
 }
 
+RenderPrograms RenderSystem::ProgramsInUse() const {
+    // The same choices as Collect makes, for every renderer wherever it stands.
+    RenderPrograms used;
+    const bool shadows = _settings.shadows;
+    for (const MeshRenderer* r : _renderers) {
+        if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) continue;
+        const bool bevelled = r->mesh.shape == EMeshShape::BevelledBox;
+        for (size_t s = 0; s < std::max<size_t>(1, r->MaterialCount()); ++s) {
+            const Material* m = r->EffectiveMaterial(s);
+            if (!m) m = &_defaultMaterial;
+            const bool seeThroughMaterial = m->transparent || r->IsFaded();
+            const float alpha = seeThroughMaterial ? math::Clamp01(r->ResolvedColor(MaterialProperty::BaseColor, s).a *
+                                                                   r->ResolvedFloat(MaterialProperty::Alpha, s))
+                                                   : 1.0f;
+            const bool casts = shadows && r->castShadows && !seeThroughMaterial;
+            GpuInstance inst;
+            inst.params.w = float(int(VariantFor(*m, bevelled && !seeThroughMaterial)));
+            const uint32_t bit = 1u << int(VariantOf(inst));
+            if ((seeThroughMaterial && alpha < kOpaqueAlpha) || !r->mesh.IsBox()) {
+                used.meshes |= bit;
+            } else {
+                used.faces |= bit;
+                if (casts) {
+                    InShade(inst);
+                    used.faces |= 1u << int(VariantOf(inst));
+                }
+            }
+            used.shadows = used.shadows || casts;
+        }
+    }
+    for (const WorldText* t : _texts) used.text = used.text || t->IsActiveAndEnabled();
+    return used;
+}
+
 TextureId RenderSystem::AtlasTexture(const FontAtlas& atlas) {
     auto it = _atlasTextures.find(atlas.id);
     if (it != _atlasTextures.end()) return it->second;

@@ -118,6 +118,13 @@ public:
     void Register(WorldText& t);
     void Unregister(WorldText& t);
 
+    // What the enabled renderers and world text would draw with as they stand.
+    RenderPrograms ProgramsInUse() const;
+    // Has the backend build those programs now: the game calls it while the
+    // loading window shows, so the first frames of an island do not stall on
+    // the driver compiling shaders.
+    void PrepareShaders() { _backend->Prepare(ProgramsInUse()); }
+
 private:
     struct BoxKey {
         int64_t x, y, z;

@@ -313,3 +313,82 @@ TEST_F(RenderFixture, StillShadowCastersAreKeptUntilOneOfThemChanges) {
         EXPECT_EQ(frames(3), after) << "and kept";
     }
 }
+
+namespace {
+// The programs a frame actually drew with, as bits like RenderPrograms'.
+RenderPrograms DrawnWith(const RenderFrame& f) {
+    RenderPrograms drawn;
+    for (const MeshBatch& b : f.faceBatches) drawn.faces |= 1u << int(b.variant);
+    for (const MeshBatch& b : f.meshBatches) drawn.meshes |= 1u << int(b.variant);
+    for (const MeshBatch& b : f.transparentBatches) drawn.meshes |= 1u << int(b.variant);
+    drawn.shadows = !f.shadowFaces.empty() || !f.shadowMeshes.empty() || !f.stillShadowFaces.empty() ||
+                    !f.stillShadowMeshes.empty();
+    drawn.text = !f.textBatches.empty();
+    return drawn;
+}
+
+class PreparingBackend final : public NullRenderBackend {
+public:
+    void Prepare(const RenderPrograms& programs) override { prepared.push_back(programs); }
+    std::vector<RenderPrograms> prepared;
+};
+} // namespace
+
+// The shaders built behind the loading window are the ones the first frames
+// draw with, no more (each costs the driver memory) and no fewer (each one
+// missing stalls a frame).
+TEST_F(RenderFixture, ProgramsInUseAreTheOnesAFrameShowingEverythingDrawsWith) {
+    Material bevelled, unlit, water, fill, fading;
+    bevelled.bevel = 0.1f;
+    unlit.shader = EShader::Unlit;
+    water.shader = EShader::Water;
+    fill.shader = EShader::Fill;
+    fading.transparent = true; // a fade material at rest covers like an opaque one
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const Material*, EMeshShape>> renderers;
+        bool shadows;
+    };
+    const Case cases[] = {
+        {"nothing", {}, true},
+        {"lit and bevelled boxes, with their faces in shade", {{&stone, EMeshShape::Box}, {&bevelled, EMeshShape::BevelledBox}}, true},
+        {"the same without shadows", {{&stone, EMeshShape::Box}, {&bevelled, EMeshShape::BevelledBox}}, false},
+        {"meshes of every kind", {{&stone, EMeshShape::Sphere}, {&water, EMeshShape::Plane}, {&fill, EMeshShape::Cylinder}, {&unlit, EMeshShape::Cone}}, true},
+        {"see-through boxes draw as meshes, a fade material at rest as faces", {{&glass, EMeshShape::BevelledBox}, {&fading, EMeshShape::Box}}, true},
+        {"unlit and fill boxes", {{&unlit, EMeshShape::Box}, {&fill, EMeshShape::BevelledBox}}, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+        auto backend = std::make_unique<PreparingBackend>();
+        PreparingBackend& preparing = *backend;
+        RenderSystem& r = w.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
+        r.Settings().shadows = c.shadows;
+        Scene& s = w.Scenes().CreateScene("S");
+        Node* cam = s.CreateRoot("Camera");
+        cam->AddComponent<Camera>();
+        cam->SetPosition({0, 12, -14});
+        cam->LookAt({0, 0, 0});
+        float x = -3;
+        for (auto [m, shape] : c.renderers) {
+            Node* n = s.CreateRoot("R");
+            n->SetPosition({x, 0, 0});
+            x += 2;
+            n->AddComponent<MeshRenderer>(MeshDesc{shape, {1, 1, 1}}, m);
+        }
+        // Out of the way and switched off: draws nothing, needs nothing.
+        Node* off = s.CreateRoot("Off");
+        off->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::Sphere, {1, 1, 1}}, &water)->SetEnabled(false);
+
+        w.Frame(1.0f / 60);
+        const RenderPrograms drawn = DrawnWith(r.LastFrame());
+        const RenderPrograms used = r.ProgramsInUse();
+        EXPECT_EQ(used.faces, drawn.faces) << c.what;
+        EXPECT_EQ(used.meshes, drawn.meshes) << c.what;
+        EXPECT_EQ(used.shadows, drawn.shadows) << c.what;
+        EXPECT_FALSE(used.text) << c.what;
+        r.PrepareShaders();
+        ASSERT_EQ(preparing.prepared.size(), 1u) << c.what;
+        EXPECT_TRUE(preparing.prepared[0] == used) << c.what;
+    }
+}
