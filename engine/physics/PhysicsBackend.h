@@ -195,6 +195,17 @@ struct PhysicsBackend {
     // taken from here costs no allocation and usually keeps its shape.
     std::vector<ColliderRecord*> spareRecords;
     std::vector<ColliderRecord*> pendingProxies; // registered, not yet in the broadphase
+    // Records of removed bodies with their Bullet body, for the next body to
+    // register: pooled objects switch their bodies on and off by the dozen.
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+    // Scratch of the registration calls, taken by swapping (handlers may register in between).
+    std::vector<Collider*> collidersScratch;
+    std::vector<ColliderRecord*> attachedScratch;
+    struct EndedContact {
+        uint64_t id;
+        ColliderRecord* rec;
+    };
+    std::vector<EndedContact> endedScratch;
     uint64_t nextId = 1;
     int addedSinceOptimize = 0; // proxies added since the broadphase trees were rebuilt
 
@@ -302,6 +313,7 @@ struct PhysicsBackend {
     void DeliverTriggerEvents();
     // Ends every contact of `rec` (already out of the simulation) with exits.
     void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver);
+    void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver, std::vector<EndedContact>& ended);
 
     // ---- Overlap tests (PhysicsOverlap.cpp) ----
     // Whether object `a` (a proxy or a query shape) overlaps the proxy of `b`.
