@@ -160,6 +160,25 @@ struct DynamicsPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world, but a body asleep is not predicted: Bullet damps the
+// velocities of every dynamic body and predicts its next pose each step,
+// asleep or not, yet a sleeping body's velocities are zeroed at the end of
+// every step and its predicted pose is only read once it is awake, and
+// predicted again by then. Islands keep hundreds of coins asleep on the ground.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct PhysicsBackend {
     explicit PhysicsBackend(PhysicsWorld& owner);
     ~PhysicsBackend();
@@ -180,7 +199,7 @@ struct PhysicsBackend {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     DynamicsPairFilter filter;
     LayerCollisionMatrix matrix;
     btVector3 gravity{0, -9.81f, 0};
