@@ -26,6 +26,7 @@ public:
         AddComponent(std::move(name), typeid(T), [] {
             auto c = std::unique_ptr<Component>(new T());
             c->SetTicksEveryFrame(Component::TicksEveryFrame<T>());
+            c->SetTriggerEventsHandled(Component::TriggerEventsHandled<T>());
             return c;
         });
     }

@@ -13,6 +13,7 @@
 //    against the proxies around it, so sleeping bodies and teleported nodes
 //    are seen at their current poses. No ghost objects are used.
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <array>
 #include <cstdint>
@@ -101,7 +102,8 @@ struct BodyRecord : ProxyTag {
     std::vector<ColliderRecord*> colliders; // attached, in id order
     LayerMask layerBits = 0;                // layers of its solid colliders
     int solidCount = 0;
-    // Its one solid collider sits on the body's node, uncentred: Bullet is
+    // Its one solid collider sits uncentred on the body's node or on a child
+    // (of a child...) placed at the node without a turn: Bullet is
     // handed that collider's shape itself instead of a compound of one, and
     // spares the compound's pass over its children in every contact (a
     // dropped item lying on the ground). The compound is still built, for
@@ -158,6 +160,25 @@ struct DynamicsPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world, but a body asleep is not predicted: Bullet damps the
+// velocities of every dynamic body and predicts its next pose each step,
+// asleep or not, yet a sleeping body's velocities are zeroed at the end of
+// every step and its predicted pose is only read once it is awake, and
+// predicted again by then. Islands keep hundreds of coins asleep on the ground.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct PhysicsBackend {
     explicit PhysicsBackend(PhysicsWorld& owner);
     ~PhysicsBackend();
@@ -170,10 +191,15 @@ struct PhysicsBackend {
     PhysicsWorld& owner;
 
     btDefaultCollisionConfiguration config;
+    // Sphere against box in closed form (a dropped item on the ground):
+    // the same rounded box and contact as the general convex test Bullet
+    // picks by default, found without its iterations.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     DynamicsPairFilter filter;
     LayerCollisionMatrix matrix;
     btVector3 gravity{0, -9.81f, 0};
@@ -188,6 +214,17 @@ struct PhysicsBackend {
     // taken from here costs no allocation and usually keeps its shape.
     std::vector<ColliderRecord*> spareRecords;
     std::vector<ColliderRecord*> pendingProxies; // registered, not yet in the broadphase
+    // Records of removed bodies with their Bullet body, for the next body to
+    // register: pooled objects switch their bodies on and off by the dozen.
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+    // Scratch of the registration calls, taken by swapping (handlers may register in between).
+    std::vector<Collider*> collidersScratch;
+    std::vector<ColliderRecord*> attachedScratch;
+    struct EndedContact {
+        uint64_t id;
+        ColliderRecord* rec;
+    };
+    std::vector<EndedContact> endedScratch;
     uint64_t nextId = 1;
     int addedSinceOptimize = 0; // proxies added since the broadphase trees were rebuilt
 
@@ -295,6 +332,7 @@ struct PhysicsBackend {
     void DeliverTriggerEvents();
     // Ends every contact of `rec` (already out of the simulation) with exits.
     void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver);
+    void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver, std::vector<EndedContact>& ended);
 
     // ---- Overlap tests (PhysicsOverlap.cpp) ----
     // Whether object `a` (a proxy or a query shape) overlaps the proxy of `b`.
@@ -310,8 +348,8 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
 
-// Whether a body may collide as `rec`'s own shape: its only solid collider,
-// on the body's node itself and uncentred.
+// Whether a body may collide as `rec`'s own shape: `rec` uncentred, on the
+// body's node or below it with nothing between offset or turned.
 bool IsDirectChild(const ColliderRecord& rec, const BodyRecord& body);
 // Shape parameters at world scale for a collider on `node`; false when unchanged.
 Vec3 ShapeDims(const Collider& c, const Vec3& lossyScale);

@@ -54,14 +54,16 @@ void Call(Component& c, ETriggerEvent kind, Collider& other) {
 // Calls `kind` on the enabled components of `self`'s node and of its body's
 // node, passing `other`. Stops as soon as `valid()` turns false (a handler
 // ended the contact or removed a collider).
+// Components that do not handle the event (colliders, renderers) are passed over uncalled.
 template <class Valid>
 bool DeliverSide(Collider& self, Node* bodyNode, Collider& other, ETriggerEvent kind, Valid&& valid) {
     Node* nodes[2] = {&self.GetNode(), bodyNode != &self.GetNode() ? bodyNode : nullptr};
+    const uint8_t event = uint8_t(Component::kTriggerEnter << int(kind));
     for (Node* node : nodes) {
         if (!node) continue;
         for (size_t i = 0; i < node->Components().size(); ++i) {
             Component* comp = node->Components()[i].get();
-            if (!comp->IsActiveAndEnabled()) continue;
+            if (!comp->HandlesTriggerEvents(event) || !comp->IsActiveAndEnabled()) continue;
             Call(*comp, kind, other);
             if (!valid()) return false;
         }
@@ -222,11 +224,17 @@ void PhysicsBackend::DeliverTriggerEvents() {
 }
 
 void PhysicsBackend::EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver) {
-    struct Ended {
-        uint64_t id;
-        ColliderRecord* rec;
-    };
+    using Ended = EndedContact;
     std::vector<Ended> ended;
+    ended.swap(endedScratch);
+    ended.clear();
+    EndContactsOf(rec, body, deliver, ended);
+    ended.clear();
+    endedScratch.swap(ended);
+}
+
+void PhysicsBackend::EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver, std::vector<EndedContact>& ended) {
+    using Ended = EndedContact;
     for (auto& p : pairs)
         if ((p.a == &rec || p.b == &rec) && p.entered) ended.push_back({(p.a == &rec ? p.b : p.a)->id, p.a == &rec ? p.b : p.a});
     const size_t before = pairs.size();

@@ -44,6 +44,7 @@ struct Program {
     const char* fragment = nullptr;
     std::string defines;
     bool failed = false; // compiling it failed once; it is not tried again
+    uint32_t uniformsFrame = 0; // the frame whose scene uniforms it holds
     std::unordered_map<std::string, GLint> locations;
     GLint Loc(const char* name) {
         auto it = locations.find(name);
@@ -65,6 +66,7 @@ public:
     void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
     void DestroyTexture(TextureId id) override;
     std::string Description() const override { return _description; }
+    void Prepare(const RenderPrograms& programs) override;
     void WaitIdle() override { glFinish(); }
 
 private:
@@ -82,6 +84,9 @@ private:
     bool Ready(Program& p);
     void EnsureTargets(IVec2 size);
     void EnsureShadowMap(int size);
+    // Casters into a shadow map (cleared first with `clear`), inside the frame's shadow region.
+    void DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
+                     const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame, const MeshLibrary& meshes);
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
@@ -90,7 +95,9 @@ private:
     void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
     // Draws with the batches' own fragment programs (uniforms set on first use in a frame).
     void DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes, const RenderFrame& frame);
-    bool UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
+    // The program that draws a variant on box faces or on meshes.
+    Program& SceneProgram(bool faces, ESceneVariant variant);
+    bool UseScene(bool faces, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
     void DrawOverlay(const DrawList& list, IVec2 size);
     void DrawText(const RenderFrame& frame);
@@ -100,7 +107,6 @@ private:
     Program _meshProgram[kSceneVariantCount], _faceProgram[kSceneVariantCount];
     Program _shadow, _sky, _overlay, _text; // one shadow program casts faces and meshes
     uint32_t _frameIndex = 0;
-    uint32_t _uniformsFrame[2][kSceneVariantCount] = {}; // frame whose uniforms each program holds
     GLuint _vao = 0;
     GLuint _quadVbo = 0, _quadIbo = 0;
     GLuint _instanceVbo = 0;
@@ -120,6 +126,11 @@ private:
     int _shadowSize = 0;
     bool _shadowMapClear = false; // holds no casters (shadows off reads as lit everywhere)
     GLuint _shadowFbo = 0, _shadowTex = 0;
+    // The still casters alone, redrawn only when the frame's still version changes;
+    // each frame the moving casters are drawn over a copy of it.
+    GLuint _stillFbo = 0, _stillTex = 0;
+    uint64_t _stillVersion = ~uint64_t(0);
+    GLuint _shadowLookup = 0; // the map the scene reads this frame
 
     std::unordered_map<TextureId, Texture> _textures;
     TextureId _nextTexture = 1;
@@ -145,6 +156,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteFramebuffers(1, &_msaaFbo);
     glDeleteFramebuffers(1, &_resolveFbo);
     glDeleteFramebuffers(1, &_shadowFbo);
+    glDeleteFramebuffers(1, &_stillFbo);
+    glDeleteTextures(1, &_stillTex);
     glDeleteRenderbuffers(1, &_msaaColor);
     glDeleteRenderbuffers(1, &_msaaDepth);
     glDeleteTextures(1, &_resolveColor);
@@ -209,8 +222,10 @@ bool GlRenderBackend::Init(std::string& error) {
     };
     for (int v = 0; v < kSceneVariantCount; ++v) {
         source(_meshProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, variantDefines[v]);
+        // Unlit and fill fragments are the same on faces and meshes: one program draws both.
+        const bool either = v == int(ESceneVariant::Unlit) || v == int(ESceneVariant::Fill);
         source(_faceProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment,
-               std::string("#define FACES 1\n") + variantDefines[v]);
+               std::string(either ? "#define EITHER_SHAPE 1\n" : "#define FACES 1\n") + variantDefines[v]);
     }
     source(_shadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n");
     source(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "");
@@ -297,24 +312,67 @@ void GlRenderBackend::EnsureShadowMap(int size) {
     if (size == _shadowSize) return;
     _shadowSize = size;
     _shadowMapClear = false;
+    _stillVersion = ~uint64_t(0);
     if (!_shadowFbo) {
         glGenFramebuffers(1, &_shadowFbo);
         glGenTextures(1, &_shadowTex);
+        glGenFramebuffers(1, &_stillFbo);
+        glGenTextures(1, &_stillTex);
     }
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    // 16 bits span the light's depth range to about a millimetre, at half the memory traffic.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    for (auto [fbo, tex] : {std::pair{_shadowFbo, _shadowTex}, std::pair{_stillFbo, _stillTex}}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        // 16 bits span the light's depth range to about a millimetre, at half the memory traffic.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    _shadowLookup = _shadowTex;
+}
+
+void GlRenderBackend::DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
+                                  const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame,
+                                  const MeshLibrary& meshes) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glDepthMask(GL_TRUE);
+    if (clear) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // The outermost texels stay clear: clamped reads beyond the map then say "lit".
+    glEnable(GL_SCISSOR_TEST);
+    const IVec2 region = glm::clamp(frame.lighting.shadowRegion, IVec2{2, 2}, IVec2{_shadowSize, _shadowSize});
+    glScissor(1, 1, region.x - 2, region.y - 2);
+    // Both sides cast, so thin planes and open meshes shadow too.
+    glDisable(GL_CULL_FACE);
+    if ((!faces.empty() || !meshInstances.empty()) && Ready(_shadow)) {
+        SetSceneUniforms(_shadow, frame);
+        if (!faces.empty()) {
+            glUniform1i(_shadow.Loc("uFaces"), 1);
+            UploadInstances(faces);
+            DrawFaces(0, faces.size());
+        }
+        if (!meshInstances.empty()) {
+            glUniform1i(_shadow.Loc("uFaces"), 0);
+            UploadInstances(meshInstances);
+            DrawBatches(batches.data(), batches.data() + batches.size(), meshes);
+        }
+    }
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderBackend::EnsureMesh(const MeshLibrary& meshes, int32_t id) {
@@ -401,24 +459,39 @@ bool GlRenderBackend::Ready(Program& p) {
     return true;
 }
 
-bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
+Program& GlRenderBackend::SceneProgram(bool faces, ESceneVariant variant) {
     int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
-    // Lit faces in shade are one colour all over: the unlit faces' program draws them.
-    if (programs == _faceProgram && variant == ESceneVariant::LitInShade) v = int(ESceneVariant::Unlit);
-    if (!Ready(programs[v])) return false;
-    uint32_t& stamp = _uniformsFrame[programs == _faceProgram ? 0 : 1][v];
-    if (stamp != _frameIndex) {
-        SetSceneUniforms(programs[v], frame);
-        stamp = _frameIndex;
-    } else {
-        glUseProgram(programs[v].id);
+    // Lit faces in shade are one colour all over: the unlit program draws them.
+    if (faces && variant == ESceneVariant::LitInShade) v = int(ESceneVariant::Unlit);
+    if (v == int(ESceneVariant::Unlit) || v == int(ESceneVariant::Fill)) return _faceProgram[v]; // either shape
+    return faces ? _faceProgram[v] : _meshProgram[v];
+}
+
+void GlRenderBackend::Prepare(const RenderPrograms& used) {
+    for (int v = 0; v < kSceneVariantCount; ++v) {
+        if (used.faces & (1u << v)) Ready(SceneProgram(true, ESceneVariant(v)));
+        if (used.meshes & (1u << v)) Ready(SceneProgram(false, ESceneVariant(v)));
     }
+    if (used.shadows) Ready(_shadow);
+    if (used.text) Ready(_text);
+}
+
+bool GlRenderBackend::UseScene(bool faces, ESceneVariant variant, const RenderFrame& frame) {
+    Program& p = SceneProgram(faces, variant);
+    if (!Ready(p)) return false;
+    if (p.uniformsFrame != _frameIndex) {
+        SetSceneUniforms(p, frame);
+        p.uniformsFrame = _frameIndex;
+    } else {
+        glUseProgram(p.id);
+    }
+    if (const GLint either = p.Loc("uFaces"); either >= 0) glUniform1i(either, faces ? 1 : 0);
     return true;
 }
 
 void GlRenderBackend::DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame) {
     for (const MeshBatch& b : batches)
-        if (UseScene(_faceProgram, b.variant, frame)) DrawFaces(b.first, b.count);
+        if (UseScene(true, b.variant, frame)) DrawFaces(b.first, b.count);
 }
 
 void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes,
@@ -427,7 +500,7 @@ void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, 
     while (i < batches.size()) {
         size_t j = i;
         while (j < batches.size() && batches[j].variant == batches[i].variant) ++j;
-        if (UseScene(_meshProgram, batches[i].variant, frame)) DrawBatches(batches.data() + i, batches.data() + j, meshes);
+        if (UseScene(false, batches[i].variant, frame)) DrawBatches(batches.data() + i, batches.data() + j, meshes);
         i = j;
     }
 }
@@ -461,43 +534,39 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glCullFace(GL_BACK);
 
     // ---- Shadow map ----
+    // The still casters are drawn into a map of their own only when they (or the
+    // map's place) changed; a frame copies that map and draws the casters that
+    // move over it, or reads it as it is when nothing moves.
     const RenderLighting& L = frame.lighting;
     EnsureShadowMap(L.shadowMapSize);
-    if (L.shadows || !_shadowMapClear) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glViewport(0, 0, _shadowSize, _shadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        _shadowMapClear = true;
-    }
-    if (L.shadows) {
-        _shadowMapClear = false;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        // The outermost texels stay clear: clamped reads beyond the map then say "lit".
-        glEnable(GL_SCISSOR_TEST);
-        const IVec2 region = glm::clamp(L.shadowRegion, IVec2{2, 2}, IVec2{_shadowSize, _shadowSize});
-        glScissor(1, 1, region.x - 2, region.y - 2);
-        // Both sides cast, so thin planes and open meshes shadow too.
-        glDisable(GL_CULL_FACE);
-        if ((!frame.shadowFaces.empty() || !frame.shadowMeshes.empty()) && Ready(_shadow)) {
-            SetSceneUniforms(_shadow, frame);
-            if (!frame.shadowFaces.empty()) {
-                glUniform1i(_shadow.Loc("uFaces"), 1);
-                UploadInstances(frame.shadowFaces);
-                DrawFaces(0, frame.shadowFaces.size());
-            }
-            if (!frame.shadowMeshes.empty()) {
-                glUniform1i(_shadow.Loc("uFaces"), 0);
-                UploadInstances(frame.shadowMeshes);
-                DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
-            }
+    if (!L.shadows) {
+        if (!_shadowMapClear) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearDepth(1.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            _shadowMapClear = true;
         }
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
+        _shadowLookup = _shadowTex;
+        _stillVersion = ~uint64_t(0);
+    } else {
+        if (frame.stillShadowVersion != _stillVersion) {
+            DrawCasters(_stillFbo, frame.stillShadowFaces, frame.stillShadowMeshes, frame.stillShadowBatches, true, frame,
+                        meshes);
+            _stillVersion = frame.stillShadowVersion;
+        }
+        if (frame.shadowFaces.empty() && frame.shadowMeshes.empty()) {
+            _shadowLookup = _stillTex;
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+            glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            DrawCasters(_shadowFbo, frame.shadowFaces, frame.shadowMeshes, frame.shadowBatches, false, frame, meshes);
+            _shadowLookup = _shadowTex;
+        }
+        _shadowMapClear = false;
     }
 
     // ---- Main view ----
@@ -514,7 +583,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glBindTexture(GL_TEXTURE_2D, _shadowLookup);
 
     UploadInstances(frame.faces);
     DrawFaceBatches(frame.faceBatches, frame);
@@ -616,7 +685,7 @@ void GlRenderBackend::DrawText(const RenderFrame& frame) {
                        reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
     }
     for (GLuint a = 2; a < 9; ++a) glVertexAttribDivisor(a, 1);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glBindTexture(GL_TEXTURE_2D, _shadowLookup);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
