@@ -109,6 +109,7 @@ public:
     }
     void DestroyTexture(TextureId id) override { _inner->DestroyTexture(id); }
     std::string Description() const override { return _inner->Description(); }
+    void Prepare(const RenderPrograms& programs) override { _inner->Prepare(programs); }
     void WaitIdle() override { _inner->WaitIdle(); }
     bool IsNull() const override { return _inner->IsNull(); }
     // CPU milliseconds in the driver since the last call.
@@ -139,12 +140,14 @@ int BenchRender(Application& app, World& world, RenderSystem& rs, TimedBackend& 
     game.reserve(size_t(frames));
     mainCpu.reserve(size_t(frames));
     const double process0 = ProcessCpuMs();
+    int stillRedraws = 0;
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = ThreadCpuMs();
         timed.TakeDriverMs();
         FixedFrame(app, world, rs);
         const double frameCpu = ThreadCpuMs() - cpu0;
+        if (rs.Stats().stillCastersChanged) ++stillRedraws;
         game.push_back(frameCpu - timed.TakeDriverMs());
         rs.Backend().WaitIdle();
         app.Present();
@@ -164,8 +167,10 @@ int BenchRender(Application& app, World& world, RenderSystem& rs, TimedBackend& 
                 rs.ViewportSize().x, rs.ViewportSize().y, s.renderers, s.facesDrawn, s.facesHidden, s.meshInstances,
                 s.transparentInstances);
     const RenderLighting& light = rs.LastFrame().lighting;
-    std::printf("shadow map: %d x %d texels drawn of %d x %d\n", light.shadowRegion.x, light.shadowRegion.y,
-                light.shadowMapSize, light.shadowMapSize);
+    std::printf("shadow map: %d x %d texels drawn of %d x %d; casters %u still, %u moving; still casters redrawn in "
+                "%d of %d frames\n",
+                light.shadowRegion.x, light.shadowRegion.y, light.shadowMapSize, light.shadowMapSize, s.stillCasters,
+                s.movingCasters, stillRedraws, frames);
     std::printf("frame ms over %d frames: mean %.2f, median %.2f, p95 %.2f\n", frames, sum / double(sorted.size()),
                 sorted[sorted.size() / 2], sorted[size_t(double(sorted.size()) * 0.95)]);
     std::printf("cpu ms per frame: game %.3f (median, the driver's calls excluded), main thread %.2f (median), "

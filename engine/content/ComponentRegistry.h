@@ -26,6 +26,7 @@ public:
         AddComponent(std::move(name), typeid(T), [] {
             auto c = std::unique_ptr<Component>(new T());
             c->SetHooks(Component::HooksOf<T>());
+            c->SetTriggerEventsHandled(Component::TriggerEventsHandled<T>());
             return c;
         });
     }

@@ -77,6 +77,9 @@ bool DynamicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
 }
 
 PhysicsBackend::PhysicsBackend(PhysicsWorld& owner_) : owner(owner_) {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     filter.matrix = &matrix;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(gravity);
@@ -584,7 +587,11 @@ void PhysicsBackend::RebuildBody(BodyRecord& rec) {
 }
 
 bool IsDirectChild(const ColliderRecord& rec, const BodyRecord& body) {
-    return &rec.collider->GetNode() == &body.rb->GetNode() && rec.collider->Center() == Vec3{0, 0, 0};
+    if (rec.collider->Center() != Vec3{0, 0, 0}) return false;
+    const Node* bodyNode = &body.rb->GetNode();
+    for (const Node* n = &rec.collider->GetNode(); n != bodyNode; n = n->Parent())
+        if (!n || n->LocalPosition() != Vec3{0, 0, 0} || n->LocalRotation() != Quat{1, 0, 0, 0}) return false;
+    return true;
 }
 
 void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {

@@ -13,6 +13,7 @@
 //    against the proxies around it, so sleeping bodies and teleported nodes
 //    are seen at their current poses. No ghost objects are used.
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <array>
 #include <cstdint>
@@ -101,7 +102,8 @@ struct BodyRecord : ProxyTag {
     std::vector<ColliderRecord*> colliders; // attached, in id order
     LayerMask layerBits = 0;                // layers of its solid colliders
     int solidCount = 0;
-    // Its one solid collider sits on the body's node, uncentred: Bullet is
+    // Its one solid collider sits uncentred on the body's node or on a child
+    // (of a child...) placed at the node without a turn: Bullet is
     // handed that collider's shape itself instead of a compound of one, and
     // spares the compound's pass over its children in every contact (a
     // dropped item lying on the ground). The compound is still built, for
@@ -170,6 +172,11 @@ struct PhysicsBackend {
     PhysicsWorld& owner;
 
     btDefaultCollisionConfiguration config;
+    // Sphere against box in closed form (a dropped item on the ground):
+    // the same rounded box and contact as the general convex test Bullet
+    // picks by default, found without its iterations.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -310,8 +317,8 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
 
-// Whether a body may collide as `rec`'s own shape: its only solid collider,
-// on the body's node itself and uncentred.
+// Whether a body may collide as `rec`'s own shape: `rec` uncentred, on the
+// body's node or below it with nothing between offset or turned.
 bool IsDirectChild(const ColliderRecord& rec, const BodyRecord& body);
 // Shape parameters at world scale for a collider on `node`; false when unchanged.
 Vec3 ShapeDims(const Collider& c, const Vec3& lossyScale);

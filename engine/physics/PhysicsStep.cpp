@@ -9,6 +9,8 @@
 namespace engine {
 
 namespace {
+constexpr int kTopDownToLeaves = 8;
+
 bool NearlySame(const btTransform& a, const btTransform& b) {
     constexpr float eps = 1e-5f;
     if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
@@ -148,7 +150,10 @@ void PhysicsBackend::Step(float dt) {
     SyncAll();
     // Trees grown one insert at a time (a level being built) answer queries slowly.
     if (addedSinceOptimize > 256) {
-        broadphase.optimize();
+        // Top-down splits all the way but the last few leaves: Bullet's own
+        // rebuild pairs up the last 128 leaves of every branch bottom-up, at
+        // a cost that grows with the cube of their number, for little better a tree.
+        for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(kTopDownToLeaves);
         addedSinceOptimize = 0;
     }
     // One fixed step of exactly dt, no interpolation: same inputs, same results.

@@ -54,14 +54,16 @@ void Call(Component& c, ETriggerEvent kind, Collider& other) {
 // Calls `kind` on the enabled components of `self`'s node and of its body's
 // node, passing `other`. Stops as soon as `valid()` turns false (a handler
 // ended the contact or removed a collider).
+// Components that do not handle the event (colliders, renderers) are passed over uncalled.
 template <class Valid>
 bool DeliverSide(Collider& self, Node* bodyNode, Collider& other, ETriggerEvent kind, Valid&& valid) {
     Node* nodes[2] = {&self.GetNode(), bodyNode != &self.GetNode() ? bodyNode : nullptr};
+    const uint8_t event = uint8_t(Component::kTriggerEnter << int(kind));
     for (Node* node : nodes) {
         if (!node) continue;
         for (size_t i = 0; i < node->Components().size(); ++i) {
             Component* comp = node->Components()[i].get();
-            if (!comp->IsActiveAndEnabled()) continue;
+            if (!comp->HandlesTriggerEvents(event) || !comp->IsActiveAndEnabled()) continue;
             Call(*comp, kind, other);
             if (!valid()) return false;
         }

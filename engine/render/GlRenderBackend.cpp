@@ -65,6 +65,7 @@ public:
     void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
     void DestroyTexture(TextureId id) override;
     std::string Description() const override { return _description; }
+    void Prepare(const RenderPrograms& programs) override;
     void WaitIdle() override { glFinish(); }
 
 private:
@@ -82,6 +83,9 @@ private:
     bool Ready(Program& p);
     void EnsureTargets(IVec2 size);
     void EnsureShadowMap(int size);
+    // Casters into a shadow map (cleared first with `clear`), inside the frame's shadow region.
+    void DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
+                     const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame, const MeshLibrary& meshes);
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
@@ -90,6 +94,8 @@ private:
     void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
     // Draws with the batches' own fragment programs (uniforms set on first use in a frame).
     void DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes, const RenderFrame& frame);
+    // The program of a variant among the face or the mesh programs.
+    int ProgramIndex(const Program* programs, ESceneVariant variant) const;
     bool UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
     void DrawOverlay(const DrawList& list, IVec2 size);
@@ -120,6 +126,11 @@ private:
     int _shadowSize = 0;
     bool _shadowMapClear = false; // holds no casters (shadows off reads as lit everywhere)
     GLuint _shadowFbo = 0, _shadowTex = 0;
+    // The still casters alone, redrawn only when the frame's still version changes;
+    // each frame the moving casters are drawn over a copy of it.
+    GLuint _stillFbo = 0, _stillTex = 0;
+    uint64_t _stillVersion = ~uint64_t(0);
+    GLuint _shadowLookup = 0; // the map the scene reads this frame
 
     std::unordered_map<TextureId, Texture> _textures;
     TextureId _nextTexture = 1;
@@ -145,6 +156,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteFramebuffers(1, &_msaaFbo);
     glDeleteFramebuffers(1, &_resolveFbo);
     glDeleteFramebuffers(1, &_shadowFbo);
+    glDeleteFramebuffers(1, &_stillFbo);
+    glDeleteTextures(1, &_stillTex);
     glDeleteRenderbuffers(1, &_msaaColor);
     glDeleteRenderbuffers(1, &_msaaDepth);
     glDeleteTextures(1, &_resolveColor);
@@ -297,24 +310,67 @@ void GlRenderBackend::EnsureShadowMap(int size) {
     if (size == _shadowSize) return;
     _shadowSize = size;
     _shadowMapClear = false;
+    _stillVersion = ~uint64_t(0);
     if (!_shadowFbo) {
         glGenFramebuffers(1, &_shadowFbo);
         glGenTextures(1, &_shadowTex);
+        glGenFramebuffers(1, &_stillFbo);
+        glGenTextures(1, &_stillTex);
     }
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    // 16 bits span the light's depth range to about a millimetre, at half the memory traffic.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    for (auto [fbo, tex] : {std::pair{_shadowFbo, _shadowTex}, std::pair{_stillFbo, _stillTex}}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        // 16 bits span the light's depth range to about a millimetre, at half the memory traffic.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    _shadowLookup = _shadowTex;
+}
+
+void GlRenderBackend::DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
+                                  const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame,
+                                  const MeshLibrary& meshes) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glDepthMask(GL_TRUE);
+    if (clear) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // The outermost texels stay clear: clamped reads beyond the map then say "lit".
+    glEnable(GL_SCISSOR_TEST);
+    const IVec2 region = glm::clamp(frame.lighting.shadowRegion, IVec2{2, 2}, IVec2{_shadowSize, _shadowSize});
+    glScissor(1, 1, region.x - 2, region.y - 2);
+    // Both sides cast, so thin planes and open meshes shadow too.
+    glDisable(GL_CULL_FACE);
+    if ((!faces.empty() || !meshInstances.empty()) && Ready(_shadow)) {
+        SetSceneUniforms(_shadow, frame);
+        if (!faces.empty()) {
+            glUniform1i(_shadow.Loc("uFaces"), 1);
+            UploadInstances(faces);
+            DrawFaces(0, faces.size());
+        }
+        if (!meshInstances.empty()) {
+            glUniform1i(_shadow.Loc("uFaces"), 0);
+            UploadInstances(meshInstances);
+            DrawBatches(batches.data(), batches.data() + batches.size(), meshes);
+        }
+    }
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderBackend::EnsureMesh(const MeshLibrary& meshes, int32_t id) {
@@ -401,10 +457,23 @@ bool GlRenderBackend::Ready(Program& p) {
     return true;
 }
 
-bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
-    int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
+int GlRenderBackend::ProgramIndex(const Program* programs, ESceneVariant variant) const {
     // Lit faces in shade are one colour all over: the unlit faces' program draws them.
-    if (programs == _faceProgram && variant == ESceneVariant::LitInShade) v = int(ESceneVariant::Unlit);
+    if (programs == _faceProgram && variant == ESceneVariant::LitInShade) return int(ESceneVariant::Unlit);
+    return std::clamp(int(variant), 0, kSceneVariantCount - 1);
+}
+
+void GlRenderBackend::Prepare(const RenderPrograms& used) {
+    for (int v = 0; v < kSceneVariantCount; ++v) {
+        if (used.faces & (1u << v)) Ready(_faceProgram[ProgramIndex(_faceProgram, ESceneVariant(v))]);
+        if (used.meshes & (1u << v)) Ready(_meshProgram[ProgramIndex(_meshProgram, ESceneVariant(v))]);
+    }
+    if (used.shadows) Ready(_shadow);
+    if (used.text) Ready(_text);
+}
+
+bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
+    const int v = ProgramIndex(programs, variant);
     if (!Ready(programs[v])) return false;
     uint32_t& stamp = _uniformsFrame[programs == _faceProgram ? 0 : 1][v];
     if (stamp != _frameIndex) {
@@ -461,43 +530,39 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glCullFace(GL_BACK);
 
     // ---- Shadow map ----
+    // The still casters are drawn into a map of their own only when they (or the
+    // map's place) changed; a frame copies that map and draws the casters that
+    // move over it, or reads it as it is when nothing moves.
     const RenderLighting& L = frame.lighting;
     EnsureShadowMap(L.shadowMapSize);
-    if (L.shadows || !_shadowMapClear) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glViewport(0, 0, _shadowSize, _shadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        _shadowMapClear = true;
-    }
-    if (L.shadows) {
-        _shadowMapClear = false;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        // The outermost texels stay clear: clamped reads beyond the map then say "lit".
-        glEnable(GL_SCISSOR_TEST);
-        const IVec2 region = glm::clamp(L.shadowRegion, IVec2{2, 2}, IVec2{_shadowSize, _shadowSize});
-        glScissor(1, 1, region.x - 2, region.y - 2);
-        // Both sides cast, so thin planes and open meshes shadow too.
-        glDisable(GL_CULL_FACE);
-        if ((!frame.shadowFaces.empty() || !frame.shadowMeshes.empty()) && Ready(_shadow)) {
-            SetSceneUniforms(_shadow, frame);
-            if (!frame.shadowFaces.empty()) {
-                glUniform1i(_shadow.Loc("uFaces"), 1);
-                UploadInstances(frame.shadowFaces);
-                DrawFaces(0, frame.shadowFaces.size());
-            }
-            if (!frame.shadowMeshes.empty()) {
-                glUniform1i(_shadow.Loc("uFaces"), 0);
-                UploadInstances(frame.shadowMeshes);
-                DrawBatches(frame.shadowBatches.data(), frame.shadowBatches.data() + frame.shadowBatches.size(), meshes);
-            }
+    if (!L.shadows) {
+        if (!_shadowMapClear) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearDepth(1.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            _shadowMapClear = true;
         }
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
+        _shadowLookup = _shadowTex;
+        _stillVersion = ~uint64_t(0);
+    } else {
+        if (frame.stillShadowVersion != _stillVersion) {
+            DrawCasters(_stillFbo, frame.stillShadowFaces, frame.stillShadowMeshes, frame.stillShadowBatches, true, frame,
+                        meshes);
+            _stillVersion = frame.stillShadowVersion;
+        }
+        if (frame.shadowFaces.empty() && frame.shadowMeshes.empty()) {
+            _shadowLookup = _stillTex;
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+            glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            DrawCasters(_shadowFbo, frame.shadowFaces, frame.shadowMeshes, frame.shadowBatches, false, frame, meshes);
+            _shadowLookup = _shadowTex;
+        }
+        _shadowMapClear = false;
     }
 
     // ---- Main view ----
@@ -514,7 +579,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glBindTexture(GL_TEXTURE_2D, _shadowLookup);
 
     UploadInstances(frame.faces);
     DrawFaceBatches(frame.faceBatches, frame);
@@ -616,7 +681,7 @@ void GlRenderBackend::DrawText(const RenderFrame& frame) {
                        reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
     }
     for (GLuint a = 2; a < 9; ++a) glVertexAttribDivisor(a, 1);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
+    glBindTexture(GL_TEXTURE_2D, _shadowLookup);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -11,6 +11,7 @@
 namespace engine {
 
 struct RenderFrame;
+struct RenderPrograms;
 class MeshLibrary;
 
 enum class ETextureFormat : int32_t {
@@ -31,6 +32,8 @@ public:
     virtual void UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
     virtual std::string Description() const = 0; // e.g. the GL renderer string
+    // Builds those programs now; whatever is not built here is built when first drawn.
+    virtual void Prepare(const RenderPrograms& programs) {}
     // Blocks until the GPU has finished every command given so far (benchmarks).
     virtual void WaitIdle() {}
     virtual bool IsNull() const { return false; }

@@ -83,6 +83,10 @@ private:
     int32_t _systemIndex = -1;
     int32_t _meshId = -1;
     MeshDesc _meshIdDesc;
+    // How long the renderer's pose and mesh have stayed as they are: a shadow
+    // caster that stood still long enough is kept in the cached shadow map.
+    uint32_t _seenTransformVersion = ~0u;
+    uint32_t _stillFrames = 0;
 };
 
 } // namespace engine

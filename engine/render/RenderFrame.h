@@ -23,6 +23,17 @@ struct GpuInstance {
 enum class ESceneVariant : int32_t { Lit = 0, Bevel = 1, Unlit = 2, Water = 3, Fill = 4, LitInShade = 5, BevelInShade = 6 };
 constexpr int kSceneVariantCount = 7;
 
+// The programs a world's renderers draw with, so a backend can build them
+// before the first frame that shows them (behind the loading window) instead
+// of in it. Bit v of faces or meshes: ESceneVariant v on box faces or meshes.
+struct RenderPrograms {
+    uint32_t faces = 0;
+    uint32_t meshes = 0;  // see-through boxes draw as meshes too
+    bool shadows = false; // the shadow pass
+    bool text = false;    // world-space text
+    bool operator==(const RenderPrograms&) const = default;
+};
+
 struct MeshBatch {
     int32_t meshId = -1; // -1: box faces
     uint32_t first = 0;  // range in the instance array
@@ -74,12 +85,22 @@ struct RenderFrame {
     // near to far inside a group.
     std::vector<GpuInstance> faces;
     std::vector<MeshBatch> faceBatches;
-    std::vector<GpuInstance> shadowFaces;
     // Opaque meshes, grouped by variant and mesh.
     std::vector<GpuInstance> meshes;
     std::vector<MeshBatch> meshBatches;
+    // Shadow casters that moved lately (or appeared): drawn into the shadow map
+    // every frame, over the still ones.
+    std::vector<GpuInstance> shadowFaces;
     std::vector<GpuInstance> shadowMeshes;
     std::vector<MeshBatch> shadowBatches;
+    // Shadow casters that have stood still for a while. The backend keeps them
+    // drawn in a map of their own and redraws it only when `stillShadowVersion`
+    // changes (a still caster moved, came or went, or the map's frame moved);
+    // these lists are kept as they are from frame to frame.
+    std::vector<GpuInstance> stillShadowFaces;
+    std::vector<GpuInstance> stillShadowMeshes;
+    std::vector<MeshBatch> stillShadowBatches;
+    uint64_t stillShadowVersion = 0;
     // Transparent meshes, back to front; runs of one mesh share a batch.
     std::vector<GpuInstance> transparent;
     std::vector<MeshBatch> transparentBatches;

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+// What is built anew each frame; the still shadow casters stay.
 void RenderFrame::Clear() {
     faces.clear();
     faceBatches.clear();
@@ -95,6 +96,22 @@ ESceneVariant VariantFor(const Material& m, bool bevelledFace) {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// What the shadow pass reads of an instance: its pose and, for a box face,
+// which face. The rest is left out, so a still caster whose colour changes
+// leaves the still casters' map as it is.
+GpuInstance ShadowCaster(const GpuInstance& i) {
+    GpuInstance c;
+    c.model = i.model;
+    c.color = Vec4(0.0f);
+    c.emissionFill = Vec4(0.0f);
+    c.params = Vec4(i.params.x, 0.0f, 0.0f, 0.0f);
+    return c;
+}
+
+template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 // A casting box's face turned from the sun lies in its own box's shadow, all
 // of it: it needs no shadow-map lookup, the dearest part of its pixels.
 void InShade(GpuInstance& face) {
@@ -130,6 +147,7 @@ void RenderSystem::Register(MeshRenderer& r) {
     if (r._system == this) return;
     r._system = this;
     r._systemIndex = int32_t(_renderers.size());
+    r._stillFrames = 0; // one that comes (back) counts as moving until it has stood still a while
     _renderers.push_back(&r);
 }
 
@@ -160,6 +178,40 @@ void RenderSystem::Unregister(WorldText& t) {
     if (t._system != this) return;
     std::erase(_texts, &t);
     t._system = nullptr;
+}
+
+RenderPrograms RenderSystem::ProgramsInUse() const {
+    // The same choices as Collect makes, for every renderer wherever it stands.
+    RenderPrograms used;
+    const bool shadows = _settings.shadows;
+    for (const MeshRenderer* r : _renderers) {
+        if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) continue;
+        const bool bevelled = r->mesh.shape == EMeshShape::BevelledBox;
+        for (size_t s = 0; s < std::max<size_t>(1, r->MaterialCount()); ++s) {
+            const Material* m = r->EffectiveMaterial(s);
+            if (!m) m = &_defaultMaterial;
+            const bool seeThroughMaterial = m->transparent || r->IsFaded();
+            const float alpha = seeThroughMaterial ? math::Clamp01(r->ResolvedColor(MaterialProperty::BaseColor, s).a *
+                                                                   r->ResolvedFloat(MaterialProperty::Alpha, s))
+                                                   : 1.0f;
+            const bool casts = shadows && r->castShadows && !seeThroughMaterial;
+            GpuInstance inst;
+            inst.params.w = float(int(VariantFor(*m, bevelled && !seeThroughMaterial)));
+            const uint32_t bit = 1u << int(VariantOf(inst));
+            if ((seeThroughMaterial && alpha < kOpaqueAlpha) || !r->mesh.IsBox()) {
+                used.meshes |= bit;
+            } else {
+                used.faces |= bit;
+                if (casts) {
+                    InShade(inst);
+                    used.faces |= 1u << int(VariantOf(inst));
+                }
+            }
+            used.shadows = used.shadows || casts;
+        }
+    }
+    for (const WorldText* t : _texts) used.text = used.text || t->IsActiveAndEnabled();
+    return used;
 }
 
 TextureId RenderSystem::AtlasTexture(const FontAtlas& atlas) {
@@ -232,7 +284,9 @@ void RenderSystem::FitShadow() {
     // (the shadow distance over the map's width, larger only when the pyramid
     // would not fit) and lie on a grid fixed in the sun's frame, so shadow edges
     // neither crawl nor change sharpness as the camera moves; only the rectangle
-    // of the map the pyramid needs is drawn.
+    // of the map the pyramid needs, and a margin round it, is drawn. That
+    // rectangle stays put while the pyramid moves inside it, so the still
+    // casters need not be drawn again when the camera moves a little.
     RenderLighting& L = _frame.lighting;
     const RenderView& view = _frame.view;
     const Vec3 up = std::fabs(L.toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
@@ -254,19 +308,47 @@ void RenderSystem::FitShadow() {
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
     }
-    const int mapSize = std::max(8, L.shadowMapSize);
+    const int mapSize = std::max(64, L.shadowMapSize);
     const int inner = mapSize - 2; // the outermost texels stay clear: reads beyond the region say "lit"
+    // At least this many texels of margin on each side, at most the larger one where the map has room.
+    const int minMargin = mapSize / 32, maxMargin = mapSize / 8;
+    const int span = inner - 3 - 2 * minMargin; // texels the pyramid may take
     float texel = reach / float(mapSize);
-    texel = std::max({texel, (hi.x - lo.x) / float(inner - 3), (hi.y - lo.y) / float(inner - 3)});
-    const float x0 = (std::floor(lo.x / texel) - 1.0f) * texel, y0 = (std::floor(lo.y / texel) - 1.0f) * texel;
-    const int w = std::min(mapSize, int(std::ceil((hi.x - x0) / texel)) + 2);
-    const int h = std::min(mapSize, int(std::ceil((hi.y - y0) / texel)) + 2);
-    L.shadowRegion = {w, h};
+    texel = std::max({texel, (hi.x - lo.x) / float(span), (hi.y - lo.y) / float(span)});
     // Casters stand up to the shadow distance towards the sun from what they shade.
     const float zNear = lo.z - reach, zFar = hi.z + 1.0f;
-    const float side = texel * float(mapSize);
-    L.shadowViewProjection = glm::orthoLH_NO(x0, x0 + side, y0, y0 + side, zNear, zFar) * sunFrame;
-    _shadowCull = glm::orthoLH_NO(x0, x0 + texel * float(w), y0, y0 + texel * float(h), zNear, zFar) * sunFrame;
+
+    ShadowFrame& f = _shadowFrame;
+    // The frame's texels may be a little coarser than needed (the pyramid shrank), not finer.
+    const bool keep = f.valid && f.toLight == L.toLight && f.mapSize == mapSize && f.texel >= texel * 0.999f &&
+                      f.texel <= texel * 1.1f && lo.x >= f.x0 + f.texel && lo.y >= f.y0 + f.texel &&
+                      hi.x <= f.x0 + f.texel * float(f.width - 2) && hi.y <= f.y0 + f.texel * float(f.height - 2) &&
+                      zNear >= f.zNear && zFar <= f.zFar;
+    _shadowFrameMoved = !keep;
+    if (!keep) {
+        f.valid = true;
+        f.toLight = L.toLight;
+        f.mapSize = mapSize;
+        f.texel = texel;
+        const auto marginOf = [&](float extent) {
+            const int spare = (span - int(std::ceil(extent / texel))) / 2;
+            return minMargin + std::clamp(spare, 0, maxMargin - minMargin);
+        };
+        const int mx = marginOf(hi.x - lo.x), my = marginOf(hi.y - lo.y);
+        f.x0 = (std::floor(lo.x / texel) - 1.0f - float(mx)) * texel;
+        f.y0 = (std::floor(lo.y / texel) - 1.0f - float(my)) * texel;
+        f.width = std::min(mapSize, int(std::ceil((hi.x - f.x0) / texel)) + 2 + mx);
+        f.height = std::min(mapSize, int(std::ceil((hi.y - f.y0) / texel)) + 2 + my);
+        const float zMargin = float(std::max(mx, my)) * texel;
+        f.zNear = zNear - zMargin;
+        f.zFar = zFar + zMargin;
+    }
+    L.shadowRegion = {f.width, f.height};
+    const float side = f.texel * float(mapSize);
+    L.shadowViewProjection = glm::orthoLH_NO(f.x0, f.x0 + side, f.y0, f.y0 + side, f.zNear, f.zFar) * sunFrame;
+    _shadowCull = glm::orthoLH_NO(f.x0, f.x0 + f.texel * float(f.width), f.y0, f.y0 + f.texel * float(f.height), f.zNear,
+                                  f.zFar) *
+                  sunFrame;
 }
 
 uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
@@ -312,6 +394,13 @@ void RenderSystem::Collect(Camera* camera) {
     for (MeshRenderer* r : _renderers) {
         if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) continue;
         Node& node = r->GetNode();
+        const uint32_t version = node.TransformVersion();
+        if (version != r->_seenTransformVersion) {
+            r->_seenTransformVersion = version;
+            r->_stillFrames = 0;
+        } else if (r->_stillFrames < _settings.stillFrames) {
+            ++r->_stillFrames;
+        }
         Candidate c{r, node.WorldMatrix(), node.Position(), Vec3{0}, 0.0f, false, false, false};
         const Vec3 scale = glm::abs(node.LossyScale());
         c.worldSize = scale * glm::abs(r->mesh.size);
@@ -338,8 +427,9 @@ void RenderSystem::Collect(Camera* camera) {
 
     _sortScratch.clear();
     _transparentScratch.clear();
-    std::vector<std::pair<int32_t, GpuInstance>> shadowMeshes; // small: built per frame
-    shadowMeshes.reserve(256);
+    _shadowScratch.clear();
+    _stillShadowScratch.clear();
+    _stillFacesScratch.clear();
 
     for (const Candidate& c : _candidates) {
         MeshRenderer& r = *c.renderer;
@@ -347,7 +437,9 @@ void RenderSystem::Collect(Camera* camera) {
         if (r._meshId < 0 || !(r._meshIdDesc == r.mesh)) {
             r._meshId = _meshes.Acquire(r.mesh);
             r._meshIdDesc = r.mesh;
+            r._stillFrames = 0;
         }
+        const bool still = r._stillFrames >= _settings.stillFrames;
         const float radius = c.radius;
         const bool inView = c.inView;
         const bool inShadow = _frame.lighting.shadows && r.castShadows && shadow.Sphere(c.centre, radius);
@@ -413,7 +505,7 @@ void RenderSystem::Collect(Camera* camera) {
                         ++_stats.facesDrawn;
                     }
                     if (casts && !(towardsLight & (1u << f))) {
-                        _frame.shadowFaces.push_back(inst);
+                        (still ? _stillFacesScratch : _frame.shadowFaces).push_back(ShadowCaster(inst));
                         if (inView) InShade(_frame.faces.back());
                     }
                 }
@@ -423,7 +515,7 @@ void RenderSystem::Collect(Camera* camera) {
                     _sortScratch.push_back({r._meshId, inst});
                     ++_stats.meshInstances;
                 }
-                if (casts) shadowMeshes.push_back({r._meshId, inst});
+                if (casts) (still ? _stillShadowScratch : _shadowScratch).push_back({r._meshId, ShadowCaster(inst)});
             }
         }
     }
@@ -449,7 +541,23 @@ void RenderSystem::Collect(Camera* camera) {
         ++_frame.faceBatches.back().count;
     }
     ToBatches(_sortScratch, _frame.meshes, _frame.meshBatches, true);
-    ToBatches(shadowMeshes, _frame.shadowMeshes, _frame.shadowBatches, true);
+    ToBatches(_shadowScratch, _frame.shadowMeshes, _frame.shadowBatches, true);
+    _stillMeshesScratch.clear();
+    _stillBatchesScratch.clear();
+    ToBatches(_stillShadowScratch, _stillMeshesScratch, _stillBatchesScratch, true);
+    // The still casters' map is drawn again only when what it holds changed.
+    const bool changed = _shadowFrameMoved || !SameBytes(_stillFacesScratch, _frame.stillShadowFaces) ||
+                         !SameBytes(_stillMeshesScratch, _frame.stillShadowMeshes) ||
+                         !SameBytes(_stillBatchesScratch, _frame.stillShadowBatches);
+    if (changed) {
+        _frame.stillShadowFaces.swap(_stillFacesScratch);
+        _frame.stillShadowMeshes.swap(_stillMeshesScratch);
+        _frame.stillShadowBatches.swap(_stillBatchesScratch);
+        ++_frame.stillShadowVersion;
+    }
+    _stats.stillCastersChanged = changed;
+    _stats.stillCasters = uint32_t(_frame.stillShadowFaces.size() + _frame.stillShadowMeshes.size());
+    _stats.movingCasters = uint32_t(_frame.shadowFaces.size() + _frame.shadowMeshes.size());
     // Far first, so nearer see-through surfaces blend over farther ones.
     std::stable_sort(_transparentScratch.begin(), _transparentScratch.end(),
                      [](auto& a, auto& b) { return a.first > b.first; });

@@ -34,6 +34,9 @@ struct RenderSettings {
     float shadowDistance = 45.0f; // world units around the view that get shadows
     int shadowMapSize = 1024;
     bool shadows = true;
+    // Frames a shadow caster must stand still before it joins the cached map of
+    // still casters (leaving it again costs one redraw of that map).
+    uint32_t stillFrames = 30;
 };
 
 struct RenderStats {
@@ -44,6 +47,9 @@ struct RenderStats {
     uint32_t meshInstances = 0;   // opaque non-box instances in the main pass
     uint32_t transparentInstances = 0;
     uint32_t culled = 0;          // renderers outside the view
+    uint32_t stillCasters = 0;    // shadow-casting instances kept in the still casters' map
+    uint32_t movingCasters = 0;   // shadow-casting instances drawn into the shadow map this frame
+    bool stillCastersChanged = false; // this frame the still casters' map has to be redrawn
 };
 
 class RenderSystem : public WorldSystem {
@@ -112,6 +118,13 @@ public:
     void Register(WorldText& t);
     void Unregister(WorldText& t);
 
+    // What the enabled renderers and world text would draw with as they stand.
+    RenderPrograms ProgramsInUse() const;
+    // Has the backend build those programs now: the game calls it while the
+    // loading window shows, so the first frames of an island do not stall on
+    // the driver compiling shaders.
+    void PrepareShaders() { _backend->Prepare(ProgramsInUse()); }
+
 private:
     struct BoxKey {
         int64_t x, y, z;
@@ -157,6 +170,18 @@ private:
     IVec2 _viewport{540, 960};
     bool _pendingFinish = false;
     Mat4 _shadowCull{1.0f}; // the part of the shadow map's volume that is drawn
+    // Where the shadow map lies in the sun's frame. It is kept while the view's
+    // needs stay inside it, so the still casters' map stays valid as the camera
+    // moves a little; it moves (and that map is redrawn) when they leave it.
+    struct ShadowFrame {
+        bool valid = false;
+        Vec3 toLight{0};
+        int mapSize = 0;
+        float texel = 0, x0 = 0, y0 = 0, zNear = 0, zFar = 0;
+        int width = 0, height = 0;
+    };
+    ShadowFrame _shadowFrame;
+    bool _shadowFrameMoved = false;
 
     // Scratch kept between frames so a steady frame does not allocate.
     std::vector<Candidate> _candidates;
@@ -165,6 +190,9 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> _faceOrder; // (program and depth, face)
     std::vector<GpuInstance> _faceScratch;
     std::vector<std::pair<float, std::pair<int32_t, GpuInstance>>> _transparentScratch;
+    std::vector<std::pair<int32_t, GpuInstance>> _shadowScratch, _stillShadowScratch;
+    std::vector<GpuInstance> _stillFacesScratch, _stillMeshesScratch;
+    std::vector<MeshBatch> _stillBatchesScratch;
 };
 
 } // namespace engine

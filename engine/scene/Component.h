@@ -57,6 +57,18 @@ public:
     }
     template <class T> static constexpr bool TicksEveryFrame() { return HooksOf<T>() != 0; }
 
+    // Bits of the trigger events a component of type T handles: T or a base
+    // between it and Component declares OnTriggerEnter, OnTriggerStay or
+    // OnTriggerExit. Physics calls no other.
+    static constexpr uint8_t kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4;
+    template <class T> static constexpr uint8_t TriggerEventsHandled() {
+        using Hook = void (Component::*)(Collider&);
+        return uint8_t((std::is_same_v<decltype(&T::OnTriggerEnter), Hook> ? 0 : kTriggerEnter) |
+                       (std::is_same_v<decltype(&T::OnTriggerStay), Hook> ? 0 : kTriggerStay) |
+                       (std::is_same_v<decltype(&T::OnTriggerExit), Hook> ? 0 : kTriggerExit));
+    }
+    bool HandlesTriggerEvents(uint8_t events) const { return (_triggerEvents & events) != 0; }
+
     // Authored fields, read from prefabs and scenes by the content loader.
     virtual void DescribeFields(FieldVisitor&) {}
     // Receives dependencies from the container; runs before Awake.
@@ -98,6 +110,7 @@ private:
     // Set where the type is still known (Node::AddComponent<T>, the content
     // registry); a component handed over as a plain Component keeps every hook.
     void SetHooks(uint8_t hooks) { _hooks = hooks; }
+    void SetTriggerEventsHandled(uint8_t events) { _triggerEvents = events; }
 
     HandleSlot _handleSlot{this};
     Node* _node = nullptr;
@@ -111,6 +124,7 @@ private:
     bool _destroyed = false;     // Destroy requested or done
     uint8_t _hooks = kAllHooks;  // the update lists it goes into while enabled
     bool _sleeping = false;      // skipped by the update list (see SetSleeping)
+    uint8_t _triggerEvents = kTriggerEnter | kTriggerStay | kTriggerExit; // the ones worth calling
 };
 
 // A weak handle to `component` as its own type.

@@ -71,6 +71,7 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         c->SetHooks(Component::HooksOf<T>());
+        c->SetTriggerEventsHandled(Component::TriggerEventsHandled<T>());
         T* raw = c.get();
         AddComponent(std::move(c));
         return raw;

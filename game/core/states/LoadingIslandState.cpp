@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/GameDataModel.h"
 #include "game/core/ILevelController.h"
 #include "game/economy/ILevelLoadData.h"
@@ -45,6 +46,10 @@ engine::Task<> LoadingIslandState::LoadIsland() {
         ReportLoadFailed(index, key, failure);
         co_return;
     }
+    // The island's shaders are built now, behind the loading window, not in
+    // the first frames that show it.
+    if (world)
+        if (auto* renderer = world->FindSystem<engine::RenderSystem>()) renderer->PrepareShaders();
     if (auto* level = LevelController()) level->Initialize(levelData);
 }
 

@@ -32,6 +32,23 @@ TEST_F(PhysicsTest, SphereAndCapsuleRestOnTheirShapes) {
     EXPECT_NEAR(figure->Position().y, 0.9f, 0.01f);
 }
 
+// Sphere and box meet whichever is the body: a box dropped on a ball held in
+// place rests on top of it, and a ball dropped on a turned box rolls off.
+TEST_F(PhysicsTest, BoxesAndSpheresRestOnOneAnotherWhicheverIsTheBody) {
+    Ground(0);
+    Sphere("Dome", {0, 1, 0}, 1.0f);
+    Node* crate = Box("Crate", {0, 4, 0}, Vec3{0.5f});
+    AddBody(crate)->SetConstraints(ERigidbodyConstraints::FreezeRotation);
+    Node* ramp = Box("Ramp", {6, 1, 0}, {4, 0.2f, 2});
+    ramp->SetRotation(math::Euler({0, 0, 30}));
+    Node* ball = Sphere("Ball", {6, 3, 0}, 0.25f);
+    AddBody(ball);
+    Step(200);
+    EXPECT_NEAR(crate->Position().y, 2.25f, 0.02f);
+    EXPECT_NEAR(ball->Position().y, 0.25f, 0.02f) << "rolled down the ramp to the ground";
+    EXPECT_LT(ball->Position().x, 4.0f);
+}
+
 TEST_F(PhysicsTest, WithoutGravityABodyKeepsItsVelocity) {
     Node* n = Sphere("Drifter", {0, 0, 0});
     Rigidbody* rb = AddBody(n);

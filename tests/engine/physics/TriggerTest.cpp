@@ -160,6 +160,28 @@ TEST_F(PhysicsTest, LayerMatrixFiltersTriggers) {
     EXPECT_EQ(log, (Events{"zone enter OnFive"}));
 }
 
+// Each component of the two nodes hears the events it handles, in component
+// order, whatever sits between: components without trigger handlers, a
+// handler of the exit alone, one handed to its node as a plain component.
+TEST_F(ZoneAndProbe, EveryComponentHearsTheEventsItHandlesWhateverSitsBetween) {
+    struct Quiet : Component {};
+    struct ExitOnly : Component {
+        Events* log;
+        explicit ExitOnly(Events* l) : log(l) {}
+        void OnTriggerExit(Collider& o) override { log->push_back("exit-only exit " + o.GetNode().Name()); }
+    };
+    zone->AddComponent<Quiet>();
+    zone->AddComponent<ExitOnly>(&log);
+    zone->AddComponent(std::unique_ptr<Component>(new TriggerLog(&log, "plain")));
+    probe->SetPosition({0, 0, 0});
+    Step(2);
+    probe->SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(log, (Events{"zone enter Probe", "plain enter Probe", "probe enter Zone",
+                           "zone stay Probe", "plain stay Probe", "probe stay Zone", "zone exit Probe",
+                           "exit-only exit Probe", "plain exit Probe", "probe exit Zone"}));
+}
+
 // A trigger on the move meets a collider only while the collider's layer is
 // one the trigger meets: moved to such a layer it is met, moved back it is
 // left, switched off and on again on another layer it is met there, and a

@@ -93,6 +93,7 @@ struct OpenView {
     RenderSystem* rs = nullptr;
     Node* camera = nullptr;
     Material lawn, red, white;
+    Node* block = nullptr;
 
     OpenView(Application& app, std::unique_ptr<IRenderBackend> backend) {
         world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
@@ -109,7 +110,7 @@ struct OpenView {
         sun->AddComponent<DirectionalLight>();
         Node* ground = scene.CreateRoot("Lawn");
         ground->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::Plane, {60, 0, 60}}, &lawn);
-        Node* block = scene.CreateRoot("Block");
+        block = scene.CreateRoot("Block");
         block->SetPosition({0, 1.5f, 0});
         block->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::BevelledBox, {3, 3, 3}}, &red);
         Node* tower = scene.CreateRoot("Tower");
@@ -231,4 +232,47 @@ TEST(GoldenImage, WindowAndOwnTargetShowTheSamePicture) {
     ASSERT_EQ(inWindow.height, inOwnTarget.height);
     const ImageDifference d = CompareImages(inWindow, inOwnTarget, 1, nullptr);
     EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
+}
+
+// Still casters are kept in a shadow map of their own. A block that stood
+// still, then moves, then stands still again must leave no shadow where it
+// was: at every step the frame is the one a fresh renderer draws of the scene.
+TEST(GoldenImage, ShadowOfACasterThatMovedIsWhereTheCasterIs) {
+    Application app;
+    ApplicationConfig config;
+    config.hidden = true;
+    std::string error;
+    ASSERT_TRUE(app.Init(config, &error)) << error;
+    auto backend = app.CreateRenderBackend(&error);
+    ASSERT_TRUE(backend) << error;
+    OpenView kept(app, std::move(backend));
+    const int settle = int(kept.rs->Settings().stillFrames) + 2;
+    const Image first = kept.Draw(settle);
+    ASSERT_GT(kept.rs->Stats().stillCasters, 0u) << "the scene's casters are kept by now";
+    Node* block = kept.block;
+
+    struct Step {
+        const char* what;
+        int frames;
+        Vec3 step; // moved by this every frame
+    };
+    const Step steps[] = {{"while it moves", 3, {0.6f, 0, 0.4f}}, {"once it stands still again", settle, {0, 0, 0}}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Image now;
+        for (int i = 0; i < s.frames; ++i) {
+            block->SetPosition(block->Position() + s.step);
+            now = kept.Draw();
+        }
+        auto freshBackend = app.CreateRenderBackend(&error);
+        ASSERT_TRUE(freshBackend) << error;
+        OpenView fresh(app, std::move(freshBackend));
+        fresh.block->SetPosition(block->Position());
+        const Image expected = fresh.Draw();
+        ASSERT_EQ(now.width, expected.width);
+        ASSERT_EQ(now.height, expected.height);
+        const ImageDifference d = CompareImages(expected, now, 2, nullptr);
+        EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
+        EXPECT_GT(CompareImages(first, now, 12, nullptr).pixelsOverThreshold, 1000) << "the block and its shadow moved";
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -258,4 +259,136 @@ TEST_F(RenderFixture, FacesRunByProgramAndNearToFar) {
     EXPECT_EQ(next, f.faces.size());
     EXPECT_TRUE(std::is_sorted(programs.begin(), programs.end()));
     EXPECT_EQ(std::adjacent_find(programs.begin(), programs.end()), programs.end()) << "one run per program";
+}
+
+// Casters that stood still for a while go to the still casters' list, which the
+// backend keeps drawn; its version changes only when what it holds changes: a
+// still caster moving, going or coming, or the map's frame moving because the
+// view left it. A colour change or a small camera move leaves it as it is.
+TEST_F(RenderFixture, StillShadowCastersAreKeptUntilOneOfThemChanges) {
+    MeshRenderer* a = Block({0, 0, 0}, &stone);
+    MeshRenderer* b = Block({2.5f, 0, 0}, &stone);
+    MeshRenderer* ball = Block({-2.5f, 0, 0}, &stone, EMeshShape::Sphere);
+    Node* cam = scene->Find("Camera");
+    const RenderFrame& f = rs->LastFrame();
+    const int settle = int(rs->Settings().stillFrames) + 1;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+        return f.stillShadowVersion;
+    };
+    frames(1);
+    EXPECT_EQ(f.stillShadowFaces.size() + f.stillShadowMeshes.size(), 0u) << "new casters count as moving";
+    EXPECT_FALSE(f.shadowFaces.empty());
+    EXPECT_EQ(f.shadowMeshes.size(), 1u);
+    const uint64_t settled = frames(settle);
+    EXPECT_TRUE(f.shadowFaces.empty());
+    EXPECT_TRUE(f.shadowMeshes.empty());
+    EXPECT_FALSE(f.stillShadowFaces.empty());
+    EXPECT_EQ(f.stillShadowMeshes.size(), 1u);
+    EXPECT_EQ(frames(5), settled);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redraws;    // within the time it takes to settle
+        bool movingNext; // the next frame draws a caster as moving
+    };
+    const Case cases[] = {
+        {"a colour override", [&] { MaterialPropertyBlock p; p.SetColor(MaterialProperty::BaseColor, Color(1, 0, 0, 1)); a->SetPropertyBlock(p); }, false, false},
+        {"a small camera move", [&] { cam->SetPosition(cam->Position() + Vec3{0.2f, 0, 0.1f}); }, false, false},
+        {"a still caster moving", [&] { b->GetNode().SetPosition({2.5f, 0, 0.5f}); }, true, true},
+        {"a still caster going", [&] { ball->SetEnabled(false); }, true, false},
+        {"a caster coming back", [&] { ball->SetEnabled(true); }, true, true},
+        {"the camera moving away", [&] { cam->SetPosition(cam->Position() + Vec3{0, 0, 12}); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = frames(settle);
+        c.change();
+        frames(1);
+        EXPECT_EQ(f.shadowFaces.size() + f.shadowMeshes.size() > 0, c.movingNext);
+        const uint64_t after = frames(settle);
+        EXPECT_EQ(after != before, c.redraws);
+        EXPECT_TRUE(f.shadowFaces.empty() && f.shadowMeshes.empty()) << "all still again";
+        EXPECT_EQ(frames(3), after) << "and kept";
+    }
+}
+
+namespace {
+// The programs a frame actually drew with, as bits like RenderPrograms'.
+RenderPrograms DrawnWith(const RenderFrame& f) {
+    RenderPrograms drawn;
+    for (const MeshBatch& b : f.faceBatches) drawn.faces |= 1u << int(b.variant);
+    for (const MeshBatch& b : f.meshBatches) drawn.meshes |= 1u << int(b.variant);
+    for (const MeshBatch& b : f.transparentBatches) drawn.meshes |= 1u << int(b.variant);
+    drawn.shadows = !f.shadowFaces.empty() || !f.shadowMeshes.empty() || !f.stillShadowFaces.empty() ||
+                    !f.stillShadowMeshes.empty();
+    drawn.text = !f.textBatches.empty();
+    return drawn;
+}
+
+class PreparingBackend final : public NullRenderBackend {
+public:
+    void Prepare(const RenderPrograms& programs) override { prepared.push_back(programs); }
+    std::vector<RenderPrograms> prepared;
+};
+} // namespace
+
+// The shaders built behind the loading window are the ones the first frames
+// draw with, no more (each costs the driver memory) and no fewer (each one
+// missing stalls a frame).
+TEST_F(RenderFixture, ProgramsInUseAreTheOnesAFrameShowingEverythingDrawsWith) {
+    Material bevelled, unlit, water, fill, fading;
+    bevelled.bevel = 0.1f;
+    unlit.shader = EShader::Unlit;
+    water.shader = EShader::Water;
+    fill.shader = EShader::Fill;
+    fading.transparent = true; // a fade material at rest covers like an opaque one
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const Material*, EMeshShape>> renderers;
+        bool shadows;
+    };
+    const Case cases[] = {
+        {"nothing", {}, true},
+        {"lit and bevelled boxes, with their faces in shade", {{&stone, EMeshShape::Box}, {&bevelled, EMeshShape::BevelledBox}}, true},
+        {"the same without shadows", {{&stone, EMeshShape::Box}, {&bevelled, EMeshShape::BevelledBox}}, false},
+        {"meshes of every kind", {{&stone, EMeshShape::Sphere}, {&water, EMeshShape::Plane}, {&fill, EMeshShape::Cylinder}, {&unlit, EMeshShape::Cone}}, true},
+        {"see-through boxes draw as meshes, a fade material at rest as faces", {{&glass, EMeshShape::BevelledBox}, {&fading, EMeshShape::Box}}, true},
+        {"unlit and fill boxes", {{&unlit, EMeshShape::Box}, {&fill, EMeshShape::BevelledBox}}, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
+        auto backend = std::make_unique<PreparingBackend>();
+        PreparingBackend& preparing = *backend;
+        RenderSystem& r = w.AddSystem(std::make_unique<RenderSystem>(std::move(backend)), system_order::Renderer);
+        r.Settings().shadows = c.shadows;
+        Scene& s = w.Scenes().CreateScene("S");
+        Node* cam = s.CreateRoot("Camera");
+        cam->AddComponent<Camera>();
+        cam->SetPosition({0, 12, -14});
+        cam->LookAt({0, 0, 0});
+        float x = -3;
+        for (auto [m, shape] : c.renderers) {
+            Node* n = s.CreateRoot("R");
+            n->SetPosition({x, 0, 0});
+            x += 2;
+            n->AddComponent<MeshRenderer>(MeshDesc{shape, {1, 1, 1}}, m);
+        }
+        // Out of the way and switched off: draws nothing, needs nothing.
+        Node* off = s.CreateRoot("Off");
+        off->AddComponent<MeshRenderer>(MeshDesc{EMeshShape::Sphere, {1, 1, 1}}, &water)->SetEnabled(false);
+
+        w.Frame(1.0f / 60);
+        const RenderPrograms drawn = DrawnWith(r.LastFrame());
+        const RenderPrograms used = r.ProgramsInUse();
+        EXPECT_EQ(used.faces, drawn.faces) << c.what;
+        EXPECT_EQ(used.meshes, drawn.meshes) << c.what;
+        EXPECT_EQ(used.shadows, drawn.shadows) << c.what;
+        EXPECT_FALSE(used.text) << c.what;
+        r.PrepareShaders();
+        ASSERT_EQ(preparing.prepared.size(), 1u) << c.what;
+        EXPECT_TRUE(preparing.prepared[0] == used) << c.what;
+    }
 }
