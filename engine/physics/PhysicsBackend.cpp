@@ -494,22 +494,52 @@ void PhysicsBackend::Attach(ColliderRecord& rec, BodyRecord* body, bool rebuildN
 
 void PhysicsBackend::AddBody(Rigidbody& rb) {
     if (rb._record) return;
-    auto owned = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> owned;
+    if (spareBodies.empty()) {
+        owned = std::make_unique<BodyRecord>();
+    } else {
+        // Made new in place: the same state as a fresh record, in the same memory.
+        owned = std::move(spareBodies.back());
+        spareBodies.pop_back();
+        owned->compound.~btCompoundShape();
+        new (&owned->compound) btCompoundShape(true, 4);
+        owned->target.pose = btTransform::getIdentity();
+        owned->colliders.clear();
+        owned->layerBits = 0;
+        owned->solidCount = 0;
+        owned->directChild = nullptr;
+        owned->seenVersion = 0;
+        owned->written = btTransform::getIdentity();
+        owned->kinematic = false;
+        owned->inWorld = false;
+        owned->restTime = 0;
+    }
     BodyRecord& rec = *owned;
     rec.rb = &rb;
     rec.id = nextId++;
     Node& node = rb.GetNode();
     rec.target.pose = NodePose(node);
     btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), &rec.target, &rec.empty, btVector3(1, 1, 1));
-    rec.body = std::make_unique<btRigidBody>(info);
+    if (rec.body) {
+        rec.body->~btRigidBody();
+        new (rec.body.get()) btRigidBody(info);
+    } else {
+        rec.body = std::make_unique<btRigidBody>(info);
+    }
     rec.body->setUserPointer(static_cast<ProxyTag*>(&rec));
     rb._record = &rec;
     rb._physics = &owner;
     bodies.push_back(std::move(owned));
 
     // Colliders already registered below us now move with this body.
-    for (Collider* c : node.GetComponentsInChildren<Collider>())
+    std::vector<Collider*> below;
+    below.swap(collidersScratch);
+    below.clear();
+    node.GetComponentsInChildren<Collider>(below);
+    for (Collider* c : below)
         if (c->_record && c->_physics == &owner && FindBodyFor(*c, nullptr) == &rec) Attach(*c->_record, &rec, false);
+    below.clear();
+    collidersScratch.swap(below);
     RebuildBody(rec);
     if (!rb._isKinematic) {
         rec.body->setLinearVelocity(ToBt(rb._velocity));
@@ -531,14 +561,20 @@ void PhysicsBackend::RemoveBody(Rigidbody& rb) {
     }
     rb._record = nullptr;
     rb._physics = nullptr;
-    const std::vector<ColliderRecord*> attached = rec->colliders;
+    std::vector<ColliderRecord*> attached;
+    attached.swap(attachedScratch);
+    attached.assign(rec->colliders.begin(), rec->colliders.end());
     rec->colliders.clear();
     for (ColliderRecord* c : attached) {
         c->inCompound = false;
         c->body = rec; // so Attach sees a change
         Attach(*c, FindBodyFor(*c->collider, rec), true);
     }
+    attached.clear();
+    attachedScratch.swap(attached);
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b.get() == rec; });
+    rec->rb = nullptr;
+    spareBodies.push_back(std::move(*it));
     bodies.erase(it);
 }
 

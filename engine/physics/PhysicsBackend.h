@@ -160,6 +160,25 @@ struct DynamicsPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world, but a body asleep is not predicted: Bullet damps the
+// velocities of every dynamic body and predicts its next pose each step,
+// asleep or not, yet a sleeping body's velocities are zeroed at the end of
+// every step and its predicted pose is only read once it is awake, and
+// predicted again by then. Islands keep hundreds of coins asleep on the ground.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct PhysicsBackend {
     explicit PhysicsBackend(PhysicsWorld& owner);
     ~PhysicsBackend();
@@ -180,7 +199,7 @@ struct PhysicsBackend {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     DynamicsPairFilter filter;
     LayerCollisionMatrix matrix;
     btVector3 gravity{0, -9.81f, 0};
@@ -195,6 +214,17 @@ struct PhysicsBackend {
     // taken from here costs no allocation and usually keeps its shape.
     std::vector<ColliderRecord*> spareRecords;
     std::vector<ColliderRecord*> pendingProxies; // registered, not yet in the broadphase
+    // Records of removed bodies with their Bullet body, for the next body to
+    // register: pooled objects switch their bodies on and off by the dozen.
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+    // Scratch of the registration calls, taken by swapping (handlers may register in between).
+    std::vector<Collider*> collidersScratch;
+    std::vector<ColliderRecord*> attachedScratch;
+    struct EndedContact {
+        uint64_t id;
+        ColliderRecord* rec;
+    };
+    std::vector<EndedContact> endedScratch;
     uint64_t nextId = 1;
     int addedSinceOptimize = 0; // proxies added since the broadphase trees were rebuilt
 
@@ -302,6 +332,7 @@ struct PhysicsBackend {
     void DeliverTriggerEvents();
     // Ends every contact of `rec` (already out of the simulation) with exits.
     void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver);
+    void EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver, std::vector<EndedContact>& ended);
 
     // ---- Overlap tests (PhysicsOverlap.cpp) ----
     // Whether object `a` (a proxy or a query shape) overlaps the proxy of `b`.

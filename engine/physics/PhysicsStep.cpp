@@ -84,6 +84,11 @@ bool PhysicsBackend::SyncCollider(ColliderRecord& rec, bool force) {
     }
 
     const btTransform pose = ColliderWorldPose(c);
+    // Placed again exactly where it was (a figure standing still whose node is
+    // set every frame): nothing to refit, and no contact of it can have changed.
+    if (!wasDirty && !readd && !rebuildBody && !rec.inCompound && inWorld && pose.getOrigin() == rec.proxy.getWorldTransform().getOrigin() &&
+        pose.getBasis() == rec.proxy.getWorldTransform().getBasis())
+        return false;
     const bool staticMoved = !readd && inWorld && rec.IsStaticSolid() && !NearlySame(pose, rec.proxy.getWorldTransform());
     if (staticMoved) WakeAround(rec.proxy);
     rec.proxy.setWorldTransform(pose);

@@ -224,11 +224,17 @@ void PhysicsBackend::DeliverTriggerEvents() {
 }
 
 void PhysicsBackend::EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver) {
-    struct Ended {
-        uint64_t id;
-        ColliderRecord* rec;
-    };
+    using Ended = EndedContact;
     std::vector<Ended> ended;
+    ended.swap(endedScratch);
+    ended.clear();
+    EndContactsOf(rec, body, deliver, ended);
+    ended.clear();
+    endedScratch.swap(ended);
+}
+
+void PhysicsBackend::EndContactsOf(ColliderRecord& rec, BodyRecord* body, bool deliver, std::vector<EndedContact>& ended) {
+    using Ended = EndedContact;
     for (auto& p : pairs)
         if ((p.a == &rec || p.b == &rec) && p.entered) ended.push_back({(p.a == &rec ? p.b : p.a)->id, p.a == &rec ? p.b : p.a});
     const size_t before = pairs.size();

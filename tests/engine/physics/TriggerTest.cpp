@@ -182,6 +182,29 @@ TEST_F(ZoneAndProbe, EveryComponentHearsTheEventsItHandlesWhateverSitsBetween) {
                            "exit-only exit Probe", "plain exit Probe", "probe exit Zone"}));
 }
 
+// A trigger placed again every step exactly where it stands keeps its
+// contacts, meets what is switched on beside it and leaves all once it goes.
+TEST_F(PhysicsTest, ATriggerPlacedAgainWhereItStandsKeepsItsContactsAndMeetsNewcomers) {
+    Node* feeler = Sphere("Feeler", {0, 0, 0}, 0.5f, 0, true);
+    AddBody(feeler, true);
+    feeler->AddComponent<TriggerLog>(&log, "feeler");
+    Box("Block", {0.6f, 0, 0}, Vec3{0.5f});
+    Step();
+    EXPECT_EQ(log, (Events{"feeler enter Block"}));
+    Events seen;
+    for (int i = 0; i < 4; ++i) {
+        feeler->SetPose({0, 0, 0}, Quat{1, 0, 0, 0});
+        if (i == 1) Box("Late", {-0.6f, 0, 0}, Vec3{0.5f});
+        if (i == 3) feeler->SetPose({5, 0, 0}, Quat{1, 0, 0, 0});
+        log.clear();
+        Step();
+        for (const std::string& e : log) seen.push_back(e + " at " + std::to_string(i));
+    }
+    EXPECT_EQ(seen, (Events{"feeler stay Block at 0", "feeler stay Block at 1", "feeler enter Late at 1",
+                            "feeler stay Block at 2", "feeler stay Late at 2", "feeler exit Block at 3",
+                            "feeler exit Late at 3"}));
+}
+
 // A trigger on the move meets a collider only while the collider's layer is
 // one the trigger meets: moved to such a layer it is met, moved back it is
 // left, switched off and on again on another layer it is met there, and a
