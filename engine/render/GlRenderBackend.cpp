@@ -44,6 +44,7 @@ struct Program {
     const char* fragment = nullptr;
     std::string defines;
     bool failed = false; // compiling it failed once; it is not tried again
+    uint32_t uniformsFrame = 0; // the frame whose scene uniforms it holds
     std::unordered_map<std::string, GLint> locations;
     GLint Loc(const char* name) {
         auto it = locations.find(name);
@@ -94,9 +95,9 @@ private:
     void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
     // Draws with the batches' own fragment programs (uniforms set on first use in a frame).
     void DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes, const RenderFrame& frame);
-    // The program of a variant among the face or the mesh programs.
-    int ProgramIndex(const Program* programs, ESceneVariant variant) const;
-    bool UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame);
+    // The program that draws a variant on box faces or on meshes.
+    Program& SceneProgram(bool faces, ESceneVariant variant);
+    bool UseScene(bool faces, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
     void DrawOverlay(const DrawList& list, IVec2 size);
     void DrawText(const RenderFrame& frame);
@@ -106,7 +107,6 @@ private:
     Program _meshProgram[kSceneVariantCount], _faceProgram[kSceneVariantCount];
     Program _shadow, _sky, _overlay, _text; // one shadow program casts faces and meshes
     uint32_t _frameIndex = 0;
-    uint32_t _uniformsFrame[2][kSceneVariantCount] = {}; // frame whose uniforms each program holds
     GLuint _vao = 0;
     GLuint _quadVbo = 0, _quadIbo = 0;
     GLuint _instanceVbo = 0;
@@ -222,8 +222,10 @@ bool GlRenderBackend::Init(std::string& error) {
     };
     for (int v = 0; v < kSceneVariantCount; ++v) {
         source(_meshProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, variantDefines[v]);
+        // Unlit and fill fragments are the same on faces and meshes: one program draws both.
+        const bool either = v == int(ESceneVariant::Unlit) || v == int(ESceneVariant::Fill);
         source(_faceProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment,
-               std::string("#define FACES 1\n") + variantDefines[v]);
+               std::string(either ? "#define EITHER_SHAPE 1\n" : "#define FACES 1\n") + variantDefines[v]);
     }
     source(_shadow, gl_shaders::kSceneVertex, gl_shaders::kShadowFragment, "#define SHADOW_PASS 1\n");
     source(_sky, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "");
@@ -457,37 +459,39 @@ bool GlRenderBackend::Ready(Program& p) {
     return true;
 }
 
-int GlRenderBackend::ProgramIndex(const Program* programs, ESceneVariant variant) const {
-    // Lit faces in shade are one colour all over: the unlit faces' program draws them.
-    if (programs == _faceProgram && variant == ESceneVariant::LitInShade) return int(ESceneVariant::Unlit);
-    return std::clamp(int(variant), 0, kSceneVariantCount - 1);
+Program& GlRenderBackend::SceneProgram(bool faces, ESceneVariant variant) {
+    int v = std::clamp(int(variant), 0, kSceneVariantCount - 1);
+    // Lit faces in shade are one colour all over: the unlit program draws them.
+    if (faces && variant == ESceneVariant::LitInShade) v = int(ESceneVariant::Unlit);
+    if (v == int(ESceneVariant::Unlit) || v == int(ESceneVariant::Fill)) return _faceProgram[v]; // either shape
+    return faces ? _faceProgram[v] : _meshProgram[v];
 }
 
 void GlRenderBackend::Prepare(const RenderPrograms& used) {
     for (int v = 0; v < kSceneVariantCount; ++v) {
-        if (used.faces & (1u << v)) Ready(_faceProgram[ProgramIndex(_faceProgram, ESceneVariant(v))]);
-        if (used.meshes & (1u << v)) Ready(_meshProgram[ProgramIndex(_meshProgram, ESceneVariant(v))]);
+        if (used.faces & (1u << v)) Ready(SceneProgram(true, ESceneVariant(v)));
+        if (used.meshes & (1u << v)) Ready(SceneProgram(false, ESceneVariant(v)));
     }
     if (used.shadows) Ready(_shadow);
     if (used.text) Ready(_text);
 }
 
-bool GlRenderBackend::UseScene(Program* programs, ESceneVariant variant, const RenderFrame& frame) {
-    const int v = ProgramIndex(programs, variant);
-    if (!Ready(programs[v])) return false;
-    uint32_t& stamp = _uniformsFrame[programs == _faceProgram ? 0 : 1][v];
-    if (stamp != _frameIndex) {
-        SetSceneUniforms(programs[v], frame);
-        stamp = _frameIndex;
+bool GlRenderBackend::UseScene(bool faces, ESceneVariant variant, const RenderFrame& frame) {
+    Program& p = SceneProgram(faces, variant);
+    if (!Ready(p)) return false;
+    if (p.uniformsFrame != _frameIndex) {
+        SetSceneUniforms(p, frame);
+        p.uniformsFrame = _frameIndex;
     } else {
-        glUseProgram(programs[v].id);
+        glUseProgram(p.id);
     }
+    if (const GLint either = p.Loc("uFaces"); either >= 0) glUniform1i(either, faces ? 1 : 0);
     return true;
 }
 
 void GlRenderBackend::DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame) {
     for (const MeshBatch& b : batches)
-        if (UseScene(_faceProgram, b.variant, frame)) DrawFaces(b.first, b.count);
+        if (UseScene(true, b.variant, frame)) DrawFaces(b.first, b.count);
 }
 
 void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes,
@@ -496,7 +500,7 @@ void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, 
     while (i < batches.size()) {
         size_t j = i;
         while (j < batches.size() && batches[j].variant == batches[i].variant) ++j;
-        if (UseScene(_meshProgram, batches[i].variant, frame)) DrawBatches(batches.data() + i, batches.data() + j, meshes);
+        if (UseScene(false, batches[i].variant, frame)) DrawBatches(batches.data() + i, batches.data() + j, meshes);
         i = j;
     }
 }

@@ -7,15 +7,19 @@ namespace engine::gl_shaders {
 // IN_SHADE for box faces turned from the sun, which their own box shadows
 // whole, so they skip the shadow map. A lit box face in shade is one colour
 // all over, so it is drawn by the UNLIT face program with its colour worked
-// out per vertex. Every program costs the driver memory for its code, so the
-// shadow pass is one program for box faces and meshes (its fragments do
-// nothing; which of the two is drawn is a uniform for the vertices). A software rasteriser runs
+// out per vertex. Every program costs the driver memory for its code, so where
+// the fragments are the same for box faces and meshes (the shadow pass, UNLIT,
+// FILL: nothing in them follows a face's flatness) one program draws both,
+// EITHER_SHAPE, and a uniform tells the vertices which they are. A software rasteriser runs
 // both sides of a branch for every pixel and pays for every interpolated value,
 // so each variant carries only its own work, and what can be is worked out per
 // vertex: the ambient and lit colours, the shadow-map position. Fog stays per
 // pixel because big planes span the fog range; it goes by depth along the view,
 // which interpolates exactly, so a pixel pays for one value and no square root.
 const char* const kSceneVertex = R"GLSL(
+#ifdef SHADOW_PASS
+#define EITHER_SHAPE 1
+#endif
 #ifdef FACES
 #define FACE_FLAT flat // a box face is flat: what follows its normal is one value over it
 #else
@@ -41,11 +45,11 @@ uniform vec3 uGround;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform float uAmbient;
-#if defined(FACES) && defined(UNLIT)
-uniform float uShadowStrength;
-#endif
-#ifdef SHADOW_PASS
+#ifdef EITHER_SHAPE
 uniform bool uFaces; // box faces, else meshes
+#endif
+#if defined(UNLIT)
+uniform float uShadowStrength;
 #endif
 
 #ifndef SHADOW_PASS
@@ -86,7 +90,7 @@ flat out float vFill;
 #endif
 #endif
 
-#if defined(FACES) || defined(SHADOW_PASS)
+#if defined(FACES) || defined(EITHER_SHAPE)
 // Face f of the unit box: outward normal and the two in-plane axes, with
 // cross(u, v) = n so that every face winds the same way.
 const vec3 kN[6] = vec3[6](vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0),
@@ -99,16 +103,15 @@ const vec3 kV[6] = vec3[6](vec3(0.0, 0.0, 1.0), vec3(0.0, 1.0, 0.0), vec3(1.0, 0
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-#ifdef SHADOW_PASS
+#if defined(EITHER_SHAPE)
+    vec3 n = aNormal;
     vec3 local = aPosition;
     if (uFaces) {
         int f = int(iParams.x + 0.5);
-        local = 0.5 * (kN[f] + kU[f] * aPosition.x + kV[f] * aPosition.y);
+        n = kN[f];
+        local = 0.5 * (n + kU[f] * aPosition.x + kV[f] * aPosition.y);
     }
-    gl_Position = uShadowViewProj * (model * vec4(local, 1.0));
-#else
-    mat3 m3 = mat3(model);
-#ifdef FACES
+#elif defined(FACES)
     int f = int(iParams.x + 0.5);
     vec3 n = kN[f];
     vec3 local = 0.5 * (n + kU[f] * aPosition.x + kV[f] * aPosition.y);
@@ -117,6 +120,10 @@ void main() {
     vec3 local = aPosition;
 #endif
     vec4 world = model * vec4(local, 1.0);
+#ifdef SHADOW_PASS
+    gl_Position = uShadowViewProj * world;
+#else
+    mat3 m3 = mat3(model);
     // Normals under non-uniform scale: M^-T n equals M (n / s^2) for rotation times scale.
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 wn = normalize(m3 * (n / s2));
@@ -126,13 +133,11 @@ void main() {
     // Ambient from the pale horizon rather than the deep sky blue keeps colours true.
     vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.25), wn.y * 0.5 + 0.5) * uAmbient;
     float diffuse = clamp((dot(wn, uToLight) + 0.2) / 1.2, 0.0, 1.0) * 0.85;
-#if defined(UNLIT) && defined(FACES)
+#if defined(UNLIT)
     // A lit face in shade (variant 5) as the lit faces' program would shade it.
     vec3 ambientColor = base * ambient + iEmissionFill.rgb;
     vec3 litColor = base * uLightColor * diffuse;
     vFlatColor = iParams.w > 4.5 ? ambientColor + litColor * (1.0 - uShadowStrength) : base + iEmissionFill.rgb;
-#elif defined(UNLIT)
-    vFlatColor = base + iEmissionFill.rgb;
 #elif !defined(IN_SHADE)
     // Offset along the normal so lit surfaces do not shadow themselves.
     vec4 sp = uShadowViewProj * vec4(world.xyz + wn * 0.06, 1.0);
