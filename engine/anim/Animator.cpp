@@ -115,6 +115,9 @@ void Animator::BuildStates() {
             rt.targets.push_back(target);
         }
         for (const auto& slot : state.behaviours) rt.behaviours.push_back(slot.behaviour.Copy());
+        // Sized here so entering a state allocates nothing.
+        rt.onlyDrawn.assign(rt.clips.size(), -1);
+        rt.skipped.assign(rt.clips.size(), 0);
         rt.length = state.EffectiveLength();
         const auto waitsOnTime = [](const AnimatorTransition& t) { return t.hasExitTime; };
         rt.quiet = state.clips.empty() && state.behaviours.empty() &&
@@ -188,8 +191,8 @@ void Animator::Enter(int index) {
     _time = 0;
     RefreshInfo();
     StateRuntime& rt = _states[size_t(index)];
-    rt.onlyDrawn.assign(rt.clips.size(), -1);
-    rt.skipped.assign(rt.clips.size(), 0);
+    std::fill(rt.onlyDrawn.begin(), rt.onlyDrawn.end(), int8_t(-1));
+    std::fill(rt.skipped.begin(), rt.skipped.end(), uint8_t(0));
     for (size_t k = 0; k < rt.clips.size(); ++k)
         if (rt.clips[k] && rt.targets[k]) rt.clips[k]->Enter({*this, *rt.targets[k], 0, 0});
     Sample();

@@ -25,7 +25,7 @@ public:
         static_assert(std::is_default_constructible_v<T>, "content creates components with their default constructor");
         AddComponent(std::move(name), typeid(T), [] {
             auto c = std::unique_ptr<Component>(new T());
-            c->SetTicksEveryFrame(Component::TicksEveryFrame<T>());
+            c->SetHooks(Component::HooksOf<T>());
             c->SetTriggerEventsHandled(Component::TriggerEventsHandled<T>());
             return c;
         });

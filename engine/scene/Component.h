@@ -44,14 +44,18 @@ public:
     // The slot behind Handle<T> (see HandleOf): null after OnDestroy or a new life.
     handle_detail::SlotId HandleId() const { return _handleSlot.Id(); }
 
-    // Whether a component of type T has per-frame work: T or a base between it
-    // and Component declares FixedUpdate, Update or LateUpdate. Components
-    // without any (renderers, colliders) stay out of the world's update list.
-    template <class T> static constexpr bool TicksEveryFrame() {
+    // The per-frame hooks a component of type T has: those that T or a base
+    // between it and Component declares. The world keeps one update list per
+    // hook, so a component is walked only in the phases it has work in;
+    // components without any (renderers, colliders) stay out of them all.
+    enum : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+    template <class T> static constexpr uint8_t HooksOf() {
         using Hook = void (Component::*)();
-        return !std::is_same_v<decltype(&T::FixedUpdate), Hook> || !std::is_same_v<decltype(&T::Update), Hook> ||
-               !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+        return uint8_t((std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kFixedUpdateHook) |
+                       (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kUpdateHook) |
+                       (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kLateUpdateHook));
     }
+    template <class T> static constexpr bool TicksEveryFrame() { return HooksOf<T>() != 0; }
 
     // Bits of the trigger events a component of type T handles: T or a base
     // between it and Component declares OnTriggerEnter, OnTriggerStay or
@@ -104,13 +108,13 @@ private:
     friend class ComponentRegistry;
 
     // Set where the type is still known (Node::AddComponent<T>, the content
-    // registry); a component handed over as a plain Component keeps ticking.
-    void SetTicksEveryFrame(bool ticks) { _ticks = ticks; }
+    // registry); a component handed over as a plain Component keeps every hook.
+    void SetHooks(uint8_t hooks) { _hooks = hooks; }
     void SetTriggerEventsHandled(uint8_t events) { _triggerEvents = events; }
 
     HandleSlot _handleSlot{this};
     Node* _node = nullptr;
-    int32_t _updateIndex = -1; // slot in the world's update list while enabled
+    int32_t _updateIndex[3] = {-1, -1, -1}; // slot in each of the world's update lists while enabled
     int32_t _startIndex = -1;  // slot in the world's pending-start list
     bool _enabled = true;
     bool _injected = false;
@@ -118,7 +122,7 @@ private:
     bool _enabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyed = false;     // Destroy requested or done
-    bool _ticks = true;          // goes into the world's update list while enabled
+    uint8_t _hooks = kAllHooks;  // the update lists it goes into while enabled
     bool _sleeping = false;      // skipped by the update list (see SetSleeping)
     uint8_t _triggerEvents = kTriggerEnter | kTriggerStay | kTriggerExit; // the ones worth calling
 };

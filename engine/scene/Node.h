@@ -70,7 +70,7 @@ public:
     // ---- Components -------------------------------------------------------
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        c->SetTicksEveryFrame(Component::TicksEveryFrame<T>());
+        c->SetHooks(Component::HooksOf<T>());
         c->SetTriggerEventsHandled(Component::TriggerEventsHandled<T>());
         T* raw = c.get();
         AddComponent(std::move(c));

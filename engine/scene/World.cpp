@@ -18,7 +18,9 @@ constexpr int kMaxFixedStepsPerFrame = 5;
 } // namespace
 
 World::World(uint64_t seed) : _random(seed), _scenes(*this) {
-    _updatables.reserve(1024);
+    _lists[kFixedList].items.reserve(256);
+    _lists[kUpdateList].items.reserve(1024);
+    _lists[kLateList].items.reserve(256);
     _pendingStart.reserve(256);
 }
 
@@ -85,8 +87,9 @@ void World::Frame(float unscaledDelta) {
     while (_fixedAccumulator >= Time::kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
         _time.SetInFixedStep(true);
         ++_iterating;
-        for (size_t i = 0, n = _updatables.size(); i < n; ++i)
-            if (Component* c = _updatables[i]; c && c->_started && !c->_sleeping) c->FixedUpdate();
+        const auto& fixed = _lists[kFixedList].items;
+        for (size_t i = 0, n = fixed.size(); i < n; ++i)
+            if (Component* c = fixed[i]; c && c->_started && !c->_sleeping) c->FixedUpdate();
         --_iterating;
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(*this);
         _time.SetInFixedStep(false);
@@ -100,9 +103,10 @@ void World::Frame(float unscaledDelta) {
 
     FlushStarts();
     ++_iterating;
-    for (size_t i = 0, n = _updatables.size(); i < n; ++i) {
+    const auto& update = _lists[kUpdateList].items;
+    for (size_t i = 0, n = update.size(); i < n; ++i) {
         _updateCursor = i;
-        if (Component* c = _updatables[i]; c && c->_started && !c->_sleeping) c->Update();
+        if (Component* c = update[i]; c && c->_started && !c->_sleeping) c->Update();
     }
     _updateCursor = SIZE_MAX;
     --_iterating;
@@ -110,8 +114,9 @@ void World::Frame(float unscaledDelta) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PostUpdate(*this);
 
     ++_iterating;
-    for (size_t i = 0, n = _updatables.size(); i < n; ++i)
-        if (Component* c = _updatables[i]; c && c->_started && !c->_sleeping) c->LateUpdate();
+    const auto& late = _lists[kLateList].items;
+    for (size_t i = 0, n = late.size(); i < n; ++i)
+        if (Component* c = late[i]; c && c->_started && !c->_sleeping) c->LateUpdate();
     --_iterating;
     CompactUpdateList();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PostLateUpdate(*this);
@@ -121,7 +126,8 @@ void World::Frame(float unscaledDelta) {
 }
 
 bool World::UpdatedThisFrame(const Component& c) const {
-    return c._updateIndex < 0 || size_t(c._updateIndex) < _updateCursor;
+    const int32_t at = c._updateIndex[kUpdateList];
+    return at < 0 || size_t(at) < _updateCursor;
 }
 
 void World::Advance(float seconds, float frameDelta) {
@@ -146,16 +152,22 @@ void World::FlushStarts() {
 }
 
 void World::CompactUpdateList() {
-    if (_iterating > 0 || !_updatablesHaveHoles) return;
+    if (_iterating > 0) return;
+    for (int list = 0; list < kListCount; ++list)
+        if (_lists[list].holes) Compact(list);
+}
+
+void World::Compact(int list) {
+    auto& items = _lists[list].items;
     size_t out = 0;
-    for (size_t i = 0; i < _updatables.size(); ++i) {
-        Component* c = _updatables[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
         if (!c) continue;
-        c->_updateIndex = int32_t(out);
-        _updatables[out++] = c;
+        c->_updateIndex[list] = int32_t(out);
+        items[out++] = c;
     }
-    _updatables.resize(out);
-    _updatablesHaveHoles = false;
+    items.resize(out);
+    _lists[list].holes = false;
 }
 
 // ---- Lifecycle plumbing -------------------------------------------------------
@@ -195,10 +207,12 @@ void World::EnableComponent(Component& c) {
     c._sleeping = false;
     // Pooled objects switch on and off many times between frames (a whole
     // layer of platforms at once): reuse the holes they leave rather than grow.
-    if (c._ticks) {
-        if (_updatablesHaveHoles && _updatables.size() == _updatables.capacity()) CompactUpdateList();
-        c._updateIndex = int32_t(_updatables.size());
-        _updatables.push_back(&c);
+    for (int list = 0; list < kListCount; ++list) {
+        if (!(c._hooks & (1 << list))) continue;
+        UpdateList& l = _lists[list];
+        if (l.holes && l.items.size() == l.items.capacity() && _iterating == 0) Compact(list);
+        c._updateIndex[list] = int32_t(l.items.size());
+        l.items.push_back(&c);
     }
     if (!c._started && c._startIndex < 0) {
         c._startIndex = int32_t(_pendingStart.size());
@@ -211,10 +225,11 @@ void World::DisableComponent(Component& c) {
     if (!c._enabledCalled) return;
     c._enabledCalled = false;
     c._sleeping = false;
-    if (c._updateIndex >= 0) {
-        _updatables[size_t(c._updateIndex)] = nullptr;
-        c._updateIndex = -1;
-        _updatablesHaveHoles = true;
+    for (int list = 0; list < kListCount; ++list) {
+        if (c._updateIndex[list] < 0) continue;
+        _lists[list].items[size_t(c._updateIndex[list])] = nullptr;
+        c._updateIndex[list] = -1;
+        _lists[list].holes = true;
     }
     c.OnDisable();
 }

@@ -140,6 +140,7 @@ private:
     void FlushStarts();
     void ProcessDestroyQueue();
     void CompactUpdateList();
+    void Compact(int list);
 
     Time _time;
     Random _random;
@@ -150,13 +151,19 @@ private:
     // kUnknownSystem for "not asked yet"). Forgotten whenever the list changes.
     mutable std::vector<WorldSystem*> _systemById;
 
-    std::vector<Component*> _updatables;   // enabled components with per-frame hooks; null slots compacted after a phase
+    // Enabled components with a FixedUpdate, an Update, a LateUpdate hook, in
+    // the order they were switched on; null slots compacted after a phase.
+    struct UpdateList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    enum { kFixedList, kUpdateList, kLateList, kListCount };
+    UpdateList _lists[kListCount];
     std::vector<Component*> _pendingStart; // enabled but not yet started
     std::vector<Node*> _destroyNodes;
     std::vector<Component*> _destroyComponents;
     float _fixedAccumulator = 0;
-    int _iterating = 0; // >0 while a phase walks _updatables
-    bool _updatablesHaveHoles = false;
+    int _iterating = 0; // >0 while a phase walks an update list
     bool _drawn = true;
     size_t _updateCursor = SIZE_MAX; // slot the Update phase is at; SIZE_MAX outside it
 };

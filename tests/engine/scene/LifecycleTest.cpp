@@ -61,6 +61,51 @@ TEST(Lifecycle, ComponentsWithoutFrameHooksStartAndOthersTickThroughBases) {
     EXPECT_EQ(untyped->updates, 2);
 }
 
+namespace {
+// Logs the phases it has hooks for.
+struct FixedOnly : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void FixedUpdate() override { log->push_back(tag + ".Fixed"); }
+};
+struct UpdateAndLate : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void Update() override { log->push_back(tag + ".Update"); }
+    void LateUpdate() override { log->push_back(tag + ".Late"); }
+};
+struct EveryPhase : UpdateAndLate {
+    void FixedUpdate() override { log->push_back(tag + ".Fixed"); }
+};
+} // namespace
+
+// Each phase walks only the components with that hook, in the order they were
+// switched on (a component switched off and on again goes last).
+TEST(Lifecycle, EachPhaseWalksItsComponentsInTheOrderTheyWereSwitchedOn) {
+    static_assert(Component::HooksOf<FixedOnly>() == Component::kFixedUpdateHook);
+    static_assert(Component::HooksOf<UpdateAndLate>() == (Component::kUpdateHook | Component::kLateUpdateHook));
+    static_assert(Component::HooksOf<EveryPhase>() == Component::kAllHooks);
+    std::vector<std::string> log;
+    World world;
+    Scene& scene = world.Scenes().CreateScene("Test");
+    const auto add = [&](auto* c, const char* tag) {
+        c->log = &log;
+        c->tag = tag;
+        return c;
+    };
+    auto* a = add(scene.CreateRoot("A")->AddComponent<UpdateAndLate>(), "a");
+    add(scene.CreateRoot("B")->AddComponent<FixedOnly>(), "b");
+    add(scene.CreateRoot("C")->AddComponent<EveryPhase>(), "c");
+    auto* d = add(scene.CreateRoot("D")->AddComponent<FixedOnly>(), "d");
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    d->GetNode().SetActive(false);
+    d->GetNode().SetActive(true);
+    world.Frame(Time::kFixedStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Fixed", "c.Fixed", "d.Fixed", "c.Update", "a.Update", "c.Late",
+                                             "a.Late"}));
+}
+
 TEST(Lifecycle, OrderFromCreationToDestruction) {
     std::vector<std::string> log;
     World world;
