@@ -94,44 +94,41 @@ void PhysicsBackend::FindTriggerContacts() {
         for (const TriggerPair& p : pairs)
             if (!MovedFor(*p.a, pass) && !MovedFor(*p.b, pass)) found.push_back({p.a, p.b, false});
     const bool fewBodies = bodies.size() <= kWakeByListBodies;
+    // Calls `visit` with every proxy of the layer trees of `layers` whose
+    // leaf meets `volume`.
+    auto walkLayers = [this](LayerMask layers, const btDbvtVolume& volume, auto&& visit) {
+        WalkLayerTrees(
+            walkStack, layers, [&](const btDbvtVolume& leaf) { return Intersect(leaf, volume); }, visit);
+    };
+    if (!retestAll) {
+        // A trigger that did not move meets or leaves only what did: each
+        // moved proxy looks for the resting triggers around it.
+        for (ColliderRecord* other : movedNow) {
+            const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
+            const btVector3 lo = h->m_aabbMin - kLeafSlack, hi = h->m_aabbMax + kLeafSlack;
+            walkLayers(matrix.Row(other->layer), btDbvtVolume::FromMM(lo, hi), [&](ColliderRecord* t) {
+                if (!t->isTrigger || MovedFor(*t, pass)) return;
+                const btBroadphaseProxy* th = t->proxy.getBroadphaseHandle();
+                if (!TestAabbAgainstAabb2(lo, hi, th->m_aabbMin, th->m_aabbMax)) return;
+                cb.self = t;
+                cb.process(h);
+            });
+        }
+    }
     for (ColliderRecord* t : triggers.Items()) {
         const btBroadphaseProxy* handle = t->proxy.getBroadphaseHandle();
         if (!handle) continue;
+        if (!retestAll && !MovedFor(*t, pass)) continue; // met above
         cb.self = t;
-        if (!retestAll && !MovedFor(*t, pass)) {
-            const btVector3 lo = handle->m_aabbMin - kLeafSlack, hi = handle->m_aabbMax + kLeafSlack;
-            for (ColliderRecord* other : movedNow) {
-                const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
-                if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
-            }
-            continue;
-        }
         if (t->body || !fewBodies) {
             // The trees of the layers this trigger meets, each leaf's exact
             // bounds tested before the shapes are.
             const btVector3& lo = handle->m_aabbMin;
             const btVector3& hi = handle->m_aabbMax;
-            const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-            LayerMask layers = matrix.Row(t->layer) & filledLayerTrees;
-            while (layers) {
-                const int layer = std::countr_zero(layers);
-                layers &= layers - 1;
-                walkStack.clear();
-                walkStack.push_back(layerTrees[size_t(layer)].m_root);
-                while (!walkStack.empty()) {
-                    const btDbvtNode* node = walkStack.back();
-                    walkStack.pop_back();
-                    if (!Intersect(node->volume, volume)) continue;
-                    if (node->isinternal()) {
-                        walkStack.push_back(node->childs[0]);
-                        walkStack.push_back(node->childs[1]);
-                        continue;
-                    }
-                    const auto* other = static_cast<const ColliderRecord*>(node->data);
-                    const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
-                    if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
-                }
-            }
+            walkLayers(matrix.Row(t->layer), btDbvtVolume::FromMM(lo, hi), [&](ColliderRecord* other) {
+                const btBroadphaseProxy* h = other->proxy.getBroadphaseHandle();
+                if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
+            });
             continue;
         }
         // A static trigger only meets colliders of bodies: a layer of them

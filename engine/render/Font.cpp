@@ -151,16 +151,27 @@ void Font::Bake(FontAtlas& atlas, std::vector<uint8_t>& coverage, bool glyphs) {
 
     // Grow the bitmap until every glyph fits; two pixels of padding keep
     // bilinear sampling from bleeding neighbours into each other.
+    constexpr int kPadding = 2;
     int w = 256, h = 256;
     for (;;) {
         coverage.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context pc;
-        bool ok = stbtt_PackBegin(&pc, coverage.data(), w, h, 0, 2, nullptr) != 0;
+        bool ok = stbtt_PackBegin(&pc, coverage.data(), w, h, 0, kPadding, nullptr) != 0;
         if (ok) {
             ok = stbtt_PackFontRanges(&pc, _impl->data.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
             stbtt_PackEnd(&pc);
         }
-        if (ok || w >= 4096) break;
+        if (ok) {
+            // The glyphs fill rows from the top; the rows below the last one's
+            // padding hold nothing (up to half the bitmap, and the texture made of it).
+            int used = 0;
+            for (const stbtt_packedchar& c : packed) used = std::max(used, int(c.y1));
+            h = std::min(h, used + kPadding);
+            coverage.resize(static_cast<size_t>(w) * h);
+            coverage.shrink_to_fit();
+            break;
+        }
+        if (w >= 4096) break;
         if (w <= h) w *= 2;
         else h *= 2;
     }

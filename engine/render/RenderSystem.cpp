@@ -125,7 +125,6 @@ void InShade(GpuInstance& face) {
 RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
     _candidates.reserve(1024);
-    _solidBoxes.reserve(2048);
 }
 
 RenderSystem::~RenderSystem() {
@@ -351,6 +350,36 @@ void RenderSystem::FitShadow() {
                   sunFrame;
 }
 
+void RenderSystem::BoxTable::Clear(size_t expected) {
+    size_t capacity = 64;
+    while (capacity < expected * 2) capacity *= 2;
+    if (++_generation == 0 || capacity > _slots.size()) {
+        // A new size, or the generations wrapped: start from empty slots.
+        _slots.assign(std::max(capacity, _slots.size()), Slot{});
+        _mask = _slots.size() - 1;
+        _generation = 1;
+    }
+}
+
+void RenderSystem::BoxTable::Insert(const BoxKey& key, uint32_t value) {
+    for (size_t i = Home(key);; i = (i + 1) & _mask) {
+        Slot& s = _slots[i];
+        if (s.generation != _generation) {
+            s = {key, value, _generation};
+            return;
+        }
+        if (s.key == key) return;
+    }
+}
+
+const uint32_t* RenderSystem::BoxTable::Find(const BoxKey& key) const {
+    for (size_t i = Home(key);; i = (i + 1) & _mask) {
+        const Slot& s = _slots[i];
+        if (s.generation != _generation) return nullptr;
+        if (s.key == key) return &s.value;
+    }
+}
+
 uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
     if (!c.solidBox || !c.axisAligned) return 0;
     uint8_t mask = 0;
@@ -364,13 +393,13 @@ uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
         const float size = c.worldSize[axis];
         const float pitch = std::ceil(size * 8.0f - 1e-3f) / 8.0f;
         Vec3 n = c.centre + dirs[f] * size;
-        auto it = _solidBoxes.find({Q(n.x), Q(n.y), Q(n.z)});
-        if (it == _solidBoxes.end() && pitch > size && pitch <= size * 1.05f) {
+        const uint32_t* found = _solidBoxes.Find({Q(n.x), Q(n.y), Q(n.z)});
+        if (!found && pitch > size && pitch <= size * 1.05f) {
             n = c.centre + dirs[f] * pitch;
-            it = _solidBoxes.find({Q(n.x), Q(n.y), Q(n.z)});
+            found = _solidBoxes.Find({Q(n.x), Q(n.y), Q(n.z)});
         }
-        if (it == _solidBoxes.end()) continue;
-        const Candidate& other = _candidates[it->second];
+        if (!found) continue;
+        const Candidate& other = _candidates[*found];
         // The neighbour must cover the whole face.
         bool covers = true;
         for (int a = 0; a < 3; ++a)
@@ -382,7 +411,7 @@ uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
 
 void RenderSystem::Collect(Camera* camera) {
     _candidates.clear();
-    _solidBoxes.clear();
+    _solidBoxes.Clear(_renderers.size());
     _stats = RenderStats{};
 
     const Mat4 viewProj = _frame.view.projection * _frame.view.view;
@@ -417,7 +446,7 @@ void RenderSystem::Collect(Camera* camera) {
             if (r->MaterialCount() == 0) opaque = !r->IsFaded(); // the default material is opaque
             c.solidBox = opaque;
             if (c.solidBox && c.axisAligned)
-                _solidBoxes.emplace(BoxKey{Q(c.centre.x), Q(c.centre.y), Q(c.centre.z)}, uint32_t(_candidates.size()));
+                _solidBoxes.Insert(BoxKey{Q(c.centre.x), Q(c.centre.y), Q(c.centre.z)}, uint32_t(_candidates.size()));
         }
         _candidates.push_back(c);
     }

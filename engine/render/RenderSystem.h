@@ -130,10 +130,28 @@ private:
         int64_t x, y, z;
         bool operator==(const BoxKey&) const = default;
     };
-    struct BoxKeyHash {
-        size_t operator()(const BoxKey& k) const {
-            return size_t(k.x * 73856093) ^ size_t(k.y * 19349663) ^ size_t(k.z * 83492791);
+    // Solid boxes by their centre: open addressing in one flat array, emptied
+    // every frame by a new generation, so filling it allocates nothing.
+    class BoxTable {
+    public:
+        void Clear(size_t expected);
+        void Insert(const BoxKey& key, uint32_t value); // the first one of a key stays
+        const uint32_t* Find(const BoxKey& key) const;
+
+    private:
+        struct Slot {
+            BoxKey key{0, 0, 0};
+            uint32_t value = 0;
+            uint32_t generation = 0; // holds a box of this generation only
+        };
+        size_t Home(const BoxKey& k) const {
+            const uint64_t h = (uint64_t(k.x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full) ^
+                               (uint64_t(k.z) * 0x165667B19E3779F9ull);
+            return size_t(h ^ (h >> 29)) & _mask;
         }
+        std::vector<Slot> _slots;
+        size_t _mask = 0;
+        uint32_t _generation = 0;
     };
     struct Candidate {
         MeshRenderer* renderer;
@@ -185,7 +203,7 @@ private:
 
     // Scratch kept between frames so a steady frame does not allocate.
     std::vector<Candidate> _candidates;
-    std::unordered_map<BoxKey, uint32_t, BoxKeyHash> _solidBoxes;
+    BoxTable _solidBoxes;
     std::vector<std::pair<int32_t, GpuInstance>> _sortScratch;
     std::vector<std::pair<uint64_t, uint32_t>> _faceOrder; // (program and depth, face)
     std::vector<GpuInstance> _faceScratch;

@@ -47,8 +47,12 @@ OFFICE_NODE = [-7.0, 0.5, 9.0]   # bots are hired at the office and start there
 BOT_SPAWN = OFFICE_NODE
 FACTORY = [0, 0, 19]
 # Kept clear of vegetation: the shaft and its paths, the factory, the building
-# sites on both sides of the factory and the path down to the pier.
-KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5)]
+# sites on both sides of the factory, the path down to the pier, and the lift's
+# shaft with the ground south of it down to the shore, where the cameras look
+# down at a car riding the lift (a tree there would fill the picture, a rock
+# would sit in the shaft) and the ground turns see-through while the car is down.
+KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5),
+                  (2.4, 7.2, -13.5, 3.0)]
 # The office west of the cutting (where the bots' paths start), the upgrades
 # building east of it, the monument south-east of the shaft.
 OFFICE_SITE = buildings.OFFICE_SITE
@@ -156,6 +160,9 @@ def island_materials(mats, island):
         "path": mats.lit(p + "path", c["path"], bevel=0.1),
         "sand": mats.lit(p + "sand", c["sand"], bevel=0.2),
         "trunk": mats.lit(p + "trunk", c["trunk"], bevel=0.1),
+        # Posts and the jetty's piles are timber; an island whose "trunks" are
+        # not wood (cacti) names a wood of its own.
+        "post": mats.lit(p + "post", c["post"], bevel=0.1) if "post" in c else None,
         "leaves": mats.lit(p + "leaves", c["leaves"], bevel=0.1),
         "leavesLight": mats.lit(p + "leaves-light", c["leavesLight"], bevel=0.1),
         "rock": mats.lit(p + "rock", c["rock"], bevel=0.25),
@@ -164,6 +171,8 @@ def island_materials(mats, island):
         "turfFade": mats.fading(p + "turf-fade", c["turf"]),
         "pathFade": mats.fading(p + "path-fade", c["path"], bevel=0.1),
     }
+    if m["post"] is None:
+        m["post"] = m["trunk"]
     if island["water"]:
         m["water"] = mats.water(p + "water", c["water"], 0.82)
         m["seabed"] = mats.lit(p + "seabed", c["seabed"])
@@ -222,6 +231,11 @@ def south_block(m):
     piece in front of the pit, which the layer scenery's front wall shows."""
     fx0, fx1 = layer_scenery.FRONT_X   # the front wall: x fx0..fx1, z -13..-3.1
     looks = []
+    # The front wall stops 0.1 short of the pit (the rim stands there); west of
+    # the rim a strip of turf closes that gap, else it shows as a dark seam (east
+    # of it the front wall closes it, see-through with the lift's south ground).
+    looks.append(node("TurfSeamW", [(fx0 - 3.15) / 2, -0.3, -3.05],
+                      components=[mesh("Box", [-3.15 - fx0, 0.6, 0.1], m["turf"], shadows=False)]))
     for name, (x0, x1, z0, z1) in (("", (-13.0, fx0, -13.0, -3.0)), ("E", (fx1, 13.0, -13.0, -3.0))):
         cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
         looks.append(node("Turf" + name, [cx, -0.3, cz], components=[mesh("Box", [sx, 0.6, sz], m["turf"])]))
@@ -238,14 +252,18 @@ def south_block(m):
 
 
 def east_blocks(m):
-    """The ground east of the pit round the lift's shaft (open towards the pit)."""
+    """The ground east of the pit round the lift's shaft (open towards the pit).
+    The block south of the shaft is solid only: its look is the layer scenery's
+    front wall, see-through while the car is down."""
     (sx0, sx1), (sz0, sz1) = layer_scenery.SHAFT_X, layer_scenery.SHAFT_Z
     far = 13.0 - sx1
     side = 3.0 - sz1
+    south = ground_block("EastS", (sx0 + sx1) / 2, -(sz1 + 3.0) / 2, sx1 - sx0, side, m)
+    del south["children"]
     return [
         ground_block("East", (sx1 + 13.0) / 2, 0.0, far, 6, m),
         ground_block("EastN", (sx0 + sx1) / 2, (sz1 + 3.0) / 2, sx1 - sx0, side, m),
-        ground_block("EastS", (sx0 + sx1) / 2, -(sz1 + 3.0) / 2, sx1 - sx0, side, m),
+        south,
     ]
 
 
@@ -383,9 +401,9 @@ def jetty(m):
     for i, z in enumerate((-14.2, -16.2, JETTY_END_Z + 0.3)):
         for side in (-1, 1):
             kids.append(node("Post%d%s" % (i, "L" if side < 0 else "R"), [side * (JETTY_WIDTH / 2 - 0.1), -0.7, z],
-                             components=[mesh("Cylinder", [0.24, 1.5, 0.24], m["trunk"], segments=6)]))
+                             components=[mesh("Cylinder", [0.24, 1.5, 0.24], m["post"], segments=6)]))
             kids.append(node("Rail%d%s" % (i, "L" if side < 0 else "R"), [side * (JETTY_WIDTH / 2 - 0.1), 0.45, z],
-                             components=[mesh("Cylinder", [0.14, 0.9, 0.14], m["trunk"], segments=6)]))
+                             components=[mesh("Cylinder", [0.14, 0.9, 0.14], m["post"], segments=6)]))
     return node("Jetty", children=kids)
 
 
@@ -509,7 +527,7 @@ def scenery(island, m):
                                                                   shadows=False)]),
     ]
     for i, (x, z) in enumerate([(-3.5, -3.5), (3.5, -3.5), (-3.5, 3.5), (3.5, 3.5), (-2.0, 13.4), (2.0, 13.4)]):
-        kids.append(node("Post%d" % i, [x, 0.45, z], components=[mesh("BevelledBox", [0.22, 0.9, 0.22], m["trunk"])]))
+        kids.append(node("Post%d" % i, [x, 0.45, z], components=[mesh("BevelledBox", [0.22, 0.9, 0.22], m["post"])]))
     return node("Scenery", children=kids)
 
 

@@ -117,6 +117,7 @@ ISLANDS = [
             "turf": "#D98B4E", "cliff": "#B5533A", "dirt": "#9E5A34", "path": "#EBC48E",
             "sand": "#F0C27A", "water": "#E9B46A", "seabed": "#E9B46A", "trunk": "#6E8F3A",
             "leaves": "#5E8F3A", "leavesLight": "#8DB34E", "rock": "#A8573E", "accent": "#FFD23F",
+            "post": "#8A6440",  # sun-bleached timber: the cacti take the trunk colour
         },
         "vegetation": "cacti",
         "water": False,

@@ -14,7 +14,10 @@ SHAFT_Z = (-1.35, 1.35)
 ELEVATOR_POS = [4.6, 0, 0]
 # The see-through ground south of the pit, between it and the shore: the car
 # cameras stand above it (and, deep down, inside it) looking north into the pit.
-FRONT_X = (-4.6, 4.6)
+# It reaches east past the lift's shaft, whose own south ground (between the
+# shaft and the pit's south edge) goes see-through with it: the cameras look at
+# a car riding the lift through both.
+FRONT_X = (-4.6, SHAFT_X[1])
 
 # Depth ranges of the strata, and of the arches' metal.
 EARTH, ROCK, DEEP = [0, 9], [10, 29], [30, 100000]
@@ -87,12 +90,28 @@ def front_wall(m):
     path = BASE + "/FrontWall"
     (x0, x1), z0, z1 = FRONT_X, -13.0, -3.1
     cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    # The lift's south ground: x from the shaft's west side, z from the wall's
+    # back edge (closing the 0.1 the wall stops short of the pit, east of the
+    # pit's rim) to the shaft. Its cliff keeps a ground block's 0.1 inset.
+    (lx0, lx1), lz1 = SHAFT_X, SHAFT_Z[0]
+    seam = (3.15, x1, z1, -3.0)
+    lift_turf = (lx0, lx1, -3.0, lz1)
+    lift_cliff = (lx0 + 0.1, lx1 - 0.1, -2.9, lz1 - 0.1)
+
+    def piece(name, box, y, height, material, origin):
+        bx0, bx1, bz0, bz1 = box
+        return _node(name, [(bx0 + bx1) / 2 - origin[0], y, (bz0 + bz1) / 2 - origin[1]],
+                     components=[_mesh("Box", [bx1 - bx0, height, bz1 - bz0], material)])
+
     return _node("FrontWall", children=[
         _node("Turf", [cx, -0.3, cz], components=[
             _mesh("Box", [sx, 0.6, sz], m["turfFade"]),
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
              "transitionHeight": -0.6, "minAlpha": 0.18, "maxAlpha": 1.0,
-             "renderers": [path + "/Turf:MeshRenderer"]}]),
+             "renderers": [path + "/Turf:MeshRenderer", path + "/Turf/Seam:MeshRenderer",
+                           path + "/Turf/Lift:MeshRenderer"]}],
+              children=[piece("Seam", seam, 0, 0.6, m["turfFade"], (cx, cz)),
+                        piece("Lift", lift_turf, 0, 0.6, m["turfFade"], (cx, cz))]),
         _node("Path", [0, 0.02, -8.0], components=[
             _mesh("BevelledBox", [2.4, 0.04, 9.5], m["pathFade"], shadows=False),
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
@@ -102,9 +121,10 @@ def front_wall(m):
             _mesh("Box", [sx, 39.4, sz - 0.1], "scenery-wall-earth"),
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
              "transitionHeight": -0.6, "minAlpha": 0.12, "maxAlpha": 1.0,
-             "renderers": [path + "/Cliff:MeshRenderer"],
+             "renderers": [path + "/Cliff:MeshRenderer", path + "/Cliff/Lift:MeshRenderer"],
              "materials": _ranges([(EARTH, "scenery-wall-earth"), (ROCK, "scenery-wall-rock"),
-                                   (DEEP, "scenery-wall-deeprock")])}]),
+                                   (DEEP, "scenery-wall-deeprock")])}],
+              children=[piece("Lift", lift_cliff, 0, 39.4, "scenery-wall-earth", (cx, cz + 0.05))]),
     ])
 
 

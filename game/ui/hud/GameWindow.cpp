@@ -24,9 +24,14 @@ float FxScale(float v) { return engine::math::Lerp(0.5f, 1.0f, engine::math::Cla
 namespace {
 engine::Vec2 CenterOf(const engine::RectTransform* rt) { return rt ? rt->CanvasRect().Center() : engine::Vec2{0, 0}; }
 
-// Puts an effect's pivot on a canvas point.
+// Puts an effect's pivot on a canvas point. The point is taken into the frame
+// the effect is laid out in, its parent's: the effect's own scale (which grows
+// and shrinks it about that pivot, from nothing at the start) must not move it.
 void PlaceAt(engine::Node& fx, engine::Vec2 canvasPoint) {
-    if (auto* rt = fx.GetComponent<engine::RectTransform>()) rt->SetPivotPosition(rt->CanvasToLocal(canvasPoint));
+    auto* rt = fx.GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    const engine::RectTransform* parent = rt->ParentTransform();
+    rt->SetPivotPosition(parent ? parent->CanvasToLocal(canvasPoint) : canvasPoint);
 }
 } // namespace
 

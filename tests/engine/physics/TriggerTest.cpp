@@ -205,34 +205,41 @@ TEST_F(PhysicsTest, ATriggerPlacedAgainWhereItStandsKeepsItsContactsAndMeetsNewc
                             "feeler exit Late at 3"}));
 }
 
-// A trigger on the move meets a collider only while the collider's layer is
-// one the trigger meets: moved to such a layer it is met, moved back it is
-// left, switched off and on again on another layer it is met there, and a
-// contact holds across a move between two layers the trigger meets.
-TEST_F(PhysicsTest, AMovingTriggerMeetsAColliderOnlyWhileOnALayerItMeets) {
-    physics->SetLayerCollision(3, 5, false);
-    Node* feeler = Sphere("Feeler", {0, 0, 0}, 0.5f, 3, true);
-    AddBody(feeler, true);
-    feeler->AddComponent<TriggerLog>(&log, "feeler");
-    Node* block = Box("Block", {0.6f, 0, 0}, Vec3{1}, 5);
-    Events seen;
-    for (int i = 0; i < 9; ++i) {
-        feeler->SetPosition({0.01f * float(i), 0, 0}); // moving every step
-        if (i == 2) block->SetLayer(4);
-        if (i == 4) block->SetLayer(5);
-        if (i == 6) {
-            auto* box = block->GetComponent<BoxCollider>();
-            box->SetEnabled(false);
-            block->SetLayer(4);
-            box->SetEnabled(true);
+// A trigger meets a collider only while the collider's layer is one the
+// trigger meets: moved to such a layer it is met, moved back it is left,
+// switched off and on again on another layer it is met there, and a contact
+// holds across a move between two layers the trigger meets. Whether the
+// trigger moves every step or rests while the collider does.
+TEST(PhysicsTriggers, ATriggerMeetsAColliderOnlyWhileOnALayerItMeets) {
+    for (bool feelerMoves : {true, false}) {
+        SCOPED_TRACE(feelerMoves ? "the trigger moves" : "the collider moves");
+        PhysicsScene s;
+        s.physics->SetLayerCollision(3, 5, false);
+        Node* feeler = s.Sphere("Feeler", {0, 0, 0}, 0.5f, 3, true);
+        feeler->AddComponent<TriggerLog>(&s.log, "feeler");
+        Node* block = s.Box("Block", {0.6f, 0, 0}, Vec3{1}, 5);
+        PhysicsScene::AddBody(feelerMoves ? feeler : block, true);
+        Node* mover = feelerMoves ? feeler : block;
+        const Vec3 start = mover->Position();
+        Events seen;
+        for (int i = 0; i < 9; ++i) {
+            mover->SetPosition(start + Vec3{0.01f * float(i), 0, 0}); // moving every step
+            if (i == 2) block->SetLayer(4);
+            if (i == 4) block->SetLayer(5);
+            if (i == 6) {
+                auto* box = block->GetComponent<BoxCollider>();
+                box->SetEnabled(false);
+                block->SetLayer(4);
+                box->SetEnabled(true);
+            }
+            if (i == 8) block->SetLayer(3);
+            s.Step();
+            for (const std::string& e : s.log) seen.push_back(e + " at " + std::to_string(i));
+            s.log.clear();
         }
-        if (i == 8) block->SetLayer(3);
-        Step();
-        for (const std::string& e : log) seen.push_back(e + " at " + std::to_string(i));
-        log.clear();
+        EXPECT_EQ(seen, (Events{"feeler enter Block at 2", "feeler stay Block at 3", "feeler exit Block at 4",
+                                "feeler enter Block at 6", "feeler stay Block at 7", "feeler stay Block at 8"}));
     }
-    EXPECT_EQ(seen, (Events{"feeler enter Block at 2", "feeler stay Block at 3", "feeler exit Block at 4",
-                            "feeler enter Block at 6", "feeler stay Block at 7", "feeler stay Block at 8"}));
 }
 
 // Between steps only what moved is tested again: contacts between things at

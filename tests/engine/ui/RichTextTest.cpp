@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/Font.h"
 #include "engine/core/RichText.h"
 #include "engine/ui/Text.h"
@@ -81,6 +84,28 @@ TEST(Font, PixelHeightsShareAtlasesOnALadder) {
     const FontAtlas& a = font->Atlas(56);
     EXPECT_EQ(&a, &font->Atlas(57));
     EXPECT_EQ(a.pixelHeight, Font::AtlasHeightFor(56));
+}
+
+// An atlas is as tall as its glyphs and their padding: the empty rows a
+// power-of-two bitmap left below them were up to half of every texture.
+TEST(Font, AtlasesEndBelowTheirLastGlyphsPadding) {
+    Font* font = Font::Default(true);
+    ASSERT_NE(font, nullptr) << "DejaVu Sans is missing (fonts-dejavu-core)";
+    for (int px : {22, 35, 66, 96}) {
+        const FontAtlas& atlas = font->Atlas(px);
+        const std::vector<uint8_t>& bitmap = font->Coverage(atlas);
+        ASSERT_EQ(bitmap.size(), size_t(atlas.width) * size_t(atlas.height)) << px;
+        float lowest = 0;
+        for (const auto& [cp, g] : atlas.glyphs) {
+            EXPECT_LE(g.uv.w, 1.0f) << px << " U+" << std::hex << cp;
+            lowest = std::max(lowest, g.uv.w * float(atlas.height));
+        }
+        EXPECT_NEAR(lowest, float(atlas.height - 2), 0.01f) << px << ": two rows of padding under the lowest glyph";
+        size_t inkBelow = 0;
+        for (size_t i = size_t(atlas.width) * size_t(atlas.height - 2); i < bitmap.size(); ++i) inkBelow += bitmap[i] > 0;
+        EXPECT_EQ(inkBelow, 0u) << px;
+        EXPECT_EQ(atlas.width & (atlas.width - 1), 0) << px << ": widths stay powers of two";
+    }
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {

@@ -193,6 +193,47 @@ TEST_F(HudTest, TenPickupsFlyTenCoinsThatVanishAfterTheirFlight) {
     EXPECT_FLOAT_EQ(FxScale(1.0f), 0.5f);
 }
 
+// The effects are placed by their centres on canvas points, whatever size
+// they are drawn at: the sale's "+N" starts inside the sale area and rises
+// straight up from there, a coin flies on the line from the screen's centre
+// to the coin counter.
+TEST_F(HudTest, EffectsFlyFromWhereTheyStartToWhereTheyGo) {
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    const size_t before = window->GetNode().ChildCount();
+    bus.TryFire(ResourceItemExchangedSignal{12});
+    bus.TryFire<CoinPickupSignal>();
+    ASSERT_EQ(window->GetNode().ChildCount(), before + 2);
+    engine::Node* sale = window->GetNode().Child(before);
+    engine::Node* coin = window->GetNode().Child(before + 1);
+    auto centre = [](engine::Node* n) { return n->GetComponent<engine::RectTransform>()->CanvasRect().Center(); };
+    const engine::UiRect area = window->resourceExchangeFXBounds->CanvasRect();
+    const engine::Vec2 from = window->centerAnchor->CanvasRect().Center();
+    const engine::Vec2 to = window->coinsAnchor->CanvasRect().Center();
+    engine::Vec2 start{0, 0};
+    for (int frame = 1; frame <= 22; ++frame) {
+        Frames(1);
+        const engine::Vec2 s = centre(sale), c = centre(coin);
+        ASSERT_TRUE(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(c.x) && std::isfinite(c.y)) << frame;
+        if (frame == 1) {
+            start = s;
+            EXPECT_GE(s.x, area.min.x) << s.x;
+            EXPECT_LE(s.x, area.min.x + area.size.x) << s.x;
+            EXPECT_GE(s.y, area.min.y) << s.y;
+            EXPECT_LE(s.y, area.min.y + area.size.y) << s.y;
+        }
+        EXPECT_NEAR(s.x, start.x, 0.5f) << "frame " << frame;
+        EXPECT_GE(s.y - start.y, -0.5f) << "frame " << frame;
+        EXPECT_LE(s.y - start.y, GameWindow::kExchangeRise + 0.5f) << "frame " << frame;
+        // On the segment from the centre to the counter.
+        const engine::Vec2 d = to - from;
+        const float along = glm::dot(c - from, d) / glm::dot(d, d);
+        EXPECT_GE(along, -0.01f) << "frame " << frame;
+        EXPECT_LE(along, 1.01f) << "frame " << frame;
+        EXPECT_LT(glm::length(c - (from + along * d)), 1.0f) << "frame " << frame;
+    }
+}
+
 TEST(LevelProgress, BarAndLabelAgainstTheRewardLayers) {
     std::vector<LevelProgressionRewardData> rewards(3);
     rewards[0].UnlockLayer = 10;
