@@ -4,6 +4,7 @@
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 build/bench/bench/bench_renderbench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -100,7 +101,7 @@ void BM_RenderIslandView(benchmark::State& state) {
     ApplicationConfig config;
     config.hidden = true;
     // Knobs for comparing settings: DRILL_BENCH_MSAA=0|4, DRILL_BENCH_SHADOW=0|1024|2048, DRILL_BENCH_BEVEL=0.08, DRILL_BENCH_EMPTY=1,
-    // DRILL_BENCH_SHOT=out.png.
+    // DRILL_BENCH_STILL_FRAMES=1000000 (no caster counts as still: every frame draws them all), DRILL_BENCH_SHOT=out.png.
     if (const char* v = std::getenv("DRILL_BENCH_MSAA")) config.msaaSamples = std::atoi(v);
     std::string error;
     if (!app.Init(config, &error)) {
@@ -117,7 +118,9 @@ void BM_RenderIslandView(benchmark::State& state) {
         view.rs->Settings().shadows = size > 0;
         if (size > 0) view.rs->Settings().shadowMapSize = size;
     }
-    for (int i = 0; i < 10; ++i) { // shaders, buffers, first shadow map
+    if (const char* v = std::getenv("DRILL_BENCH_STILL_FRAMES")) view.rs->Settings().stillFrames = uint32_t(std::atol(v));
+    // Shaders, buffers, first shadow map; the still casters settle into their map.
+    for (int i = 0; i < 10 + int(std::min<uint32_t>(view.rs->Settings().stillFrames, 120)); ++i) {
         view.world.Frame(1.0f / 60);
         view.rs->FinishFrame();
     }
@@ -137,7 +140,9 @@ void BM_RenderIslandView(benchmark::State& state) {
     state.counters["platforms"] = double(view.platforms);
     state.counters["faces_drawn"] = double(st.facesDrawn);
     state.counters["faces_hidden"] = double(st.facesHidden);
-    state.counters["shadow_faces"] = double(view.rs->LastFrame().shadowFaces.size());
+    const RenderFrame& frame = view.rs->LastFrame();
+    state.counters["shadow_faces"] = double(frame.shadowFaces.size() + frame.stillShadowFaces.size());
+    state.counters["moving_casters"] = double(st.movingCasters);
     state.SetLabel(view.rs->Backend().Description());
 }
 BENCHMARK(BM_RenderIslandView)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();

@@ -16,6 +16,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -264,8 +265,32 @@ struct PhysicsBackend {
     // everything else (pairs for contact dynamics, queries).
     std::array<btDbvt, 32> layerTrees;
     LayerMask filledLayerTrees = 0; // layers whose tree has a leaf
-    std::vector<const btDbvtNode*> walkStack;
+    std::vector<const btDbvtNode*> walkStack;  // of the trigger pass
+    std::vector<const btDbvtNode*> queryStack; // of raycasts and overlap queries
     void PlaceInLayerTree(ColliderRecord& rec);
+    // Calls `visit` with the record of every leaf of the trees of `layers`
+    // that `accept` takes (given the leaf's volume).
+    template <class Accept, class Visit>
+    void WalkLayerTrees(std::vector<const btDbvtNode*>& stack, LayerMask layers, Accept&& accept, Visit&& visit) {
+        layers &= filledLayerTrees;
+        while (layers) {
+            const int layer = std::countr_zero(layers);
+            layers &= layers - 1;
+            stack.clear();
+            stack.push_back(layerTrees[size_t(layer)].m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.back();
+                stack.pop_back();
+                if (!accept(node->volume)) continue;
+                if (node->isinternal()) {
+                    stack.push_back(node->childs[0]);
+                    stack.push_back(node->childs[1]);
+                    continue;
+                }
+                visit(static_cast<ColliderRecord*>(node->data));
+            }
+        }
+    }
     void TakeFromLayerTree(ColliderRecord& rec);
     // The proxy moved, changed or joined since the last trigger pass.
     void MarkMoved(ColliderRecord& rec) {

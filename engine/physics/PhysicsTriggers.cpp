@@ -97,24 +97,8 @@ void PhysicsBackend::FindTriggerContacts() {
     // Calls `visit` with every proxy of the layer trees of `layers` whose
     // leaf meets `volume`.
     auto walkLayers = [this](LayerMask layers, const btDbvtVolume& volume, auto&& visit) {
-        layers &= filledLayerTrees;
-        while (layers) {
-            const int layer = std::countr_zero(layers);
-            layers &= layers - 1;
-            walkStack.clear();
-            walkStack.push_back(layerTrees[size_t(layer)].m_root);
-            while (!walkStack.empty()) {
-                const btDbvtNode* node = walkStack.back();
-                walkStack.pop_back();
-                if (!Intersect(node->volume, volume)) continue;
-                if (node->isinternal()) {
-                    walkStack.push_back(node->childs[0]);
-                    walkStack.push_back(node->childs[1]);
-                    continue;
-                }
-                visit(static_cast<ColliderRecord*>(node->data));
-            }
-        }
+        WalkLayerTrees(
+            walkStack, layers, [&](const btDbvtVolume& leaf) { return Intersect(leaf, volume); }, visit);
     };
     if (!retestAll) {
         // A trigger that did not move meets or leaves only what did: each

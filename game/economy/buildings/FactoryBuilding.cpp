@@ -52,6 +52,14 @@ void FactoryBuilding::OnDestroy() {
 
 void FactoryBuilding::OnDisable() {
     CancelDelayedSave();
+    // Items on their way to the hopper have left their trunk: they are sold
+    // whether or not they get to land (closing the game or leaving the island
+    // mid-sale takes them with the island).
+    if (itemsInFlight > 0) {
+        ExchangeResource(itemsInFlight, false);
+        itemsPaidAhead += itemsInFlight;
+        itemsInFlight = 0;
+    }
     // The pending write is dropped with the factory (island unload, pause of the
     // scene); coins already paid must not wait for somebody else's write, which
     // may never come before the game is closed.
@@ -124,6 +132,7 @@ void FactoryBuilding::UnloadFirstCollector(float dt) {
         if (count == 0) return;
         if (ResourceDropItem* item = inventory.Pop()) {
             hasUnloadedItems = true;
+            ++itemsInFlight;
             const ECharacterType type = collector->CharacterType();
             const engine::Vec3 hopper = hopperTransform ? hopperTransform->Position() : GetNode().Position();
             // Items still flying when the factory goes complete without it.
@@ -146,7 +155,12 @@ void FactoryBuilding::CompleteItem(ECharacterType carrierType, int32_t countAtPo
         OnCarFirstExchanged.Invoke();
     }
     PunchHopper();
-    ExchangeResource(1, isPlayer);
+    if (itemsPaidAhead > 0) {
+        --itemsPaidAhead;
+    } else {
+        if (itemsInFlight > 0) --itemsInFlight;
+        ExchangeResource(1, isPlayer);
+    }
     if (countAtPop == 1) RestartDelayedSave();
 }
 

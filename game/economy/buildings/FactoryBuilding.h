@@ -56,6 +56,7 @@ public:
     float HopperPunchValue() const { return hopperPunchValue; }
     bool HasUnloadedItems() const { return hasUnloadedItems; }
     bool FirstCarExchanged() const { return firstCarExchanged; }
+    int32_t ItemsInFlight() const { return itemsInFlight; }
     // Carriers inside the volume, in order of entry; only the first is unloaded.
     const std::vector<IInventoryCollector*>& Collectors() const { return collectors; }
     IInventoryCollector* Car() const { return car; }
@@ -106,6 +107,11 @@ private:
     };
     std::vector<Contact> contacts;
     int32_t costsPerResource = 0;
+    // Items taken from a trunk that have not reached the hopper yet, and items
+    // paid before they landed (the factory was switched off while they flew:
+    // the game closing, the island left); a late landing of those pays nothing.
+    int32_t itemsInFlight = 0;
+    int32_t itemsPaidAhead = 0;
     ResourceItemExchangedSignal resourceItemExchangedSignal{};
     IInventoryCollector* car = nullptr;
     bool firstCarExchanged = false;

@@ -210,10 +210,38 @@ TEST_F(FactoryTest, ItemsStillFlyingWhenTheFactoryGoesLandWithoutIt) {
     TestCollector& car = Carrier(2);
     factory.OnTriggerEnter(ColliderOf(car));
     ASSERT_TRUE(RunUntil([&] { return car.inventory->IsEmpty(); }));
+    ASSERT_LE(Coins(), 1) << "at most the first item landed while the factory stood";
     factory.GetNode().Destroy();
     world.Advance(2.0f, kDt);
-    EXPECT_LE(Coins(), 1) << "at most the first item landed while the factory stood";
+    EXPECT_EQ(Coins(), 2) << "both items left the trunk: those still flying are paid as the factory goes";
     EXPECT_EQ(pool->GetNode().GetComponentsInChildren<ResourceDropItem>(true).size(), 2u) << "both items are back in the pool";
+}
+
+// Closing the game or leaving the island mid-sale switches the factory off with
+// items on their way to the hopper: they are paid and written at once, and a
+// landing that still comes later pays nothing more.
+TEST_F(FactoryTest, SwitchingOffMidSalePaysTheItemsInFlightOnce) {
+    FactoryBuilding& factory = MakeFactory();
+    factory.factoryTransform = island->CreateChild("Yard");
+    TestCollector& car = Carrier(3);
+    factory.OnTriggerEnter(ColliderOf(car));
+    ASSERT_TRUE(RunUntil([&] { return car.inventory->IsEmpty(); }));
+    ASSERT_LT(Coins(), 3);
+    ASSERT_EQ(factory.ItemsInFlight(), 3 - Coins());
+    factory.GetNode().SetActive(false);
+    EXPECT_EQ(Coins(), 3);
+    EXPECT_EQ(factory.ItemsInFlight(), 0);
+    ASSERT_EQ(userSave.writes.size(), 1u) << "the coins are written as the factory goes";
+    EXPECT_TRUE(seen.exchanged.size() < 3u) << "no sale effect for the items paid while switched off";
+    world.Advance(3.0f, kDt);
+    factory.GetNode().SetActive(true);
+    world.Advance(3.0f, kDt);
+    EXPECT_EQ(Coins(), 3);
+    TestCollector& next = Carrier(1);
+    factory.OnTriggerEnter(ColliderOf(next));
+    ASSERT_TRUE(RunUntil([&] { return Coins() == 4; }));
+    world.Advance(2.0f, kDt);
+    EXPECT_EQ(Coins(), 4) << "the next sale pays as usual";
 }
 
 TEST_F(FactoryTest, ItemsRidingInATrunkAreNotCarriers) {
