@@ -30,6 +30,8 @@ public:
     // whatever the clip integrates over time, touch no node. A later Sample at
     // the same time must give the pose Sample would have given all along.
     virtual void Skip(const ClipContext&) {}
+    // True where Skip has work to do every frame (the clip integrates over time).
+    virtual bool Integrates() const { return false; }
     // Called when the state is left (and when the animator is disabled).
     virtual void Exit(const ClipContext&) {}
 };

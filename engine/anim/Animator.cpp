@@ -17,8 +17,7 @@ void Animator::DescribeFields(FieldVisitor& f) {
 }
 
 void Animator::SetController(const AnimatorController* controller) {
-    _asleep = false;
-    SetSleeping(false);
+    Wake();
     ExitClips();
     _controllerRef = {};
     _controller = controller;
@@ -120,9 +119,11 @@ void Animator::BuildStates() {
         rt.skipped.assign(rt.clips.size(), 0);
         rt.length = state.EffectiveLength();
         const auto waitsOnTime = [](const AnimatorTransition& t) { return t.hasExitTime; };
-        rt.quiet = state.clips.empty() && state.behaviours.empty() &&
-                   std::none_of(state.transitions.begin(), state.transitions.end(), waitsOnTime) &&
-                   std::none_of(c->anyStateTransitions.begin(), c->anyStateTransitions.end(), waitsOnTime);
+        rt.loop = state.loop;
+        rt.calm = state.behaviours.empty() &&
+                  std::none_of(state.transitions.begin(), state.transitions.end(), waitsOnTime) &&
+                  std::none_of(c->anyStateTransitions.begin(), c->anyStateTransitions.end(), waitsOnTime);
+        rt.quiet = rt.calm && state.clips.empty();
     }
 }
 
@@ -312,12 +313,12 @@ void Animator::Tick(float dt) {
         Enter(fire->toIndex);
         return;
     }
-    if (quiet) {
+    StateRuntime& rt = _states[size_t(_current)];
+    if (rt.calm) {
         _settledState = _current;
         _settledVersion = _paramsVersion;
     }
     const AnimatorStateInfo info = _info;
-    StateRuntime& rt = _states[size_t(_current)];
     for (size_t k = 0; k < rt.behaviours.size(); ++k)
         if (rt.behaviours[k]) rt.behaviours[k]->OnStateUpdate(*this, info);
 }
@@ -333,8 +334,18 @@ void Animator::Update() {
 // ---- Sleeping -------------------------------------------------------------------
 
 bool Animator::Settled() const {
-    return !_asleep && _current >= 0 && _pending < 0 && _built == Controller() && size_t(_current) < _states.size() &&
-           _states[size_t(_current)].quiet && _settledState == _current && _settledVersion == _paramsVersion;
+    if (_asleep || _current < 0 || _pending >= 0 || _built != Controller() || size_t(_current) >= _states.size())
+        return false;
+    const StateRuntime& rt = _states[size_t(_current)];
+    if (!rt.calm || _settledState != _current || _settledVersion != _paramsVersion) return false;
+    return rt.quiet || WaitsForDrawing(rt);
+}
+
+// Every clip waited this tick for a picture and has nothing of its own to keep up.
+bool Animator::WaitsForDrawing(const StateRuntime& rt) const {
+    for (size_t k = 0; k < rt.clips.size(); ++k)
+        if (rt.clips[k] && rt.targets[k] && (!rt.skipped[k] || rt.clips[k]->Integrates())) return false;
+    return true;
 }
 
 float Animator::StateSpeed() const {
@@ -359,14 +370,19 @@ void Animator::FallAsleep(const World& world) {
     _sleepSpeed = StateSpeed();
     // Called right after this frame's tick: the clock as it stands.
     _sleepClock = _unscaledTime ? world.GetTime().UnscaledTime() : world.GetTime().GameTime();
-    SetSleeping(true);
+    SetSleeping(true, !_states[size_t(_current)].quiet);
 }
 
+// Reads only this animator's own state (not the controller, which may be gone
+// when the world is torn down).
 void Animator::CatchUpClock() const {
     const World* w = TryGetWorld();
-    if (!w) return;
+    if (!w || _current < 0 || size_t(_current) >= _states.size()) return;
+    const StateRuntime& rt = _states[size_t(_current)];
     _time = _sleepTime + float(Clock(*w) - _sleepClock) * _sleepSpeed;
-    RefreshInfo();
+    if (!rt.loop) _time = std::min(_time, rt.length);
+    _info.time = _time;
+    _info.normalizedTime = _time / rt.length;
 }
 
 void Animator::Wake() {
@@ -383,7 +399,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    _asleep = false; // the state ends here, its clock with it
+    Wake();
     // Poses go back to their authored values so pooled objects come back clean.
     ExitClips();
     _current = -1;

@@ -15,7 +15,8 @@
 // to play sleeps (out of the frame's updates) until something it reads
 // changes; its clock is then read off the world's. And while nothing draws
 // the world (World::IsDrawn), clips whose target subtree only draws are not
-// posed; they catch up when drawing resumes or the state ends.
+// posed; they catch up when drawing resumes or the state ends. A state whose
+// clips all wait so sleeps too, until drawn again.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,10 @@ private:
         std::vector<int8_t> onlyDrawn;
         std::vector<uint8_t> skipped;
         float length = 1; // the state's EffectiveLength, fixed with the controller
+        bool loop = true;
+        // No behaviours and no transition waiting on time: while the parameters
+        // stay as they were, only the clips have anything to do.
+        bool calm = false;
         // No clips, no behaviours, no transition waiting on time: while the
         // parameters stay as they were, a tick only advances the clock.
         bool quiet = false;
@@ -132,6 +137,7 @@ private:
     void CatchUpSkipped();
     void RefreshInfo() const;
     bool Settled() const;
+    bool WaitsForDrawing(const StateRuntime& rt) const;
     float StateSpeed() const;
     void FallAsleep(const World& world);
     void Wake();

@@ -146,6 +146,7 @@ public:
     void Enter(const ClipContext& ctx) override;
     void Sample(const ClipContext& ctx) override;
     void Skip(const ClipContext& ctx) override;
+    bool Integrates() const override { return true; }
     void Exit(const ClipContext& ctx) override;
 
 private:

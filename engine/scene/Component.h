@@ -99,7 +99,12 @@ protected:
     // A sleeping component keeps its place in the update order but gets no
     // FixedUpdate, Update or LateUpdate until it wakes itself; being switched
     // off or on wakes it too.
-    void SetSleeping(bool sleeping) { _sleeping = sleeping; }
+    // `untilDrawn`: the world also wakes it when its picture is drawn again
+    // (World::SetDrawn), for work that only a drawn picture needs.
+    void SetSleeping(bool sleeping, bool untilDrawn = false) {
+        _sleeping = sleeping;
+        _wakeWhenDrawn = sleeping && untilDrawn;
+    }
     bool IsSleeping() const { return _sleeping; }
 
 private:
@@ -124,6 +129,7 @@ private:
     bool _destroyed = false;     // Destroy requested or done
     uint8_t _hooks = kAllHooks;  // the update lists it goes into while enabled
     bool _sleeping = false;      // skipped by the update list (see SetSleeping)
+    bool _wakeWhenDrawn = false; // woken when the world is drawn again
     uint8_t _triggerEvents = kTriggerEnter | kTriggerStay | kTriggerExit; // the ones worth calling
 };
 

@@ -125,6 +125,17 @@ void World::Frame(float unscaledDelta) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render(*this);
 }
 
+void World::SetDrawn(bool drawn) {
+    if (drawn && !_drawn)
+        for (auto& list : _lists)
+            for (Component* c : list.items)
+                if (c && c->_wakeWhenDrawn) {
+                    c->_sleeping = false;
+                    c->_wakeWhenDrawn = false;
+                }
+    _drawn = drawn;
+}
+
 bool World::UpdatedThisFrame(const Component& c) const {
     const int32_t at = c._updateIndex[kUpdateList];
     return at < 0 || size_t(at) < _updateCursor;
@@ -205,6 +216,7 @@ void World::EnableComponent(Component& c) {
     if (c._enabledCalled) return;
     c._enabledCalled = true;
     c._sleeping = false;
+    c._wakeWhenDrawn = false;
     // Pooled objects switch on and off many times between frames (a whole
     // layer of platforms at once): reuse the holes they leave rather than grow.
     for (int list = 0; list < kListCount; ++list) {
@@ -225,6 +237,7 @@ void World::DisableComponent(Component& c) {
     if (!c._enabledCalled) return;
     c._enabledCalled = false;
     c._sleeping = false;
+    c._wakeWhenDrawn = false;
     for (int list = 0; list < kListCount; ++list) {
         if (c._updateIndex[list] < 0) continue;
         _lists[list].items[size_t(c._updateIndex[list])] = nullptr;

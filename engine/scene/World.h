@@ -69,7 +69,7 @@ public:
     // Whether anything shows this world's picture. A headless runner that draws
     // nothing switches it off (RenderSystem::SetDrawing does); animators then
     // leave the poses that only a drawn picture would show.
-    void SetDrawn(bool drawn) { _drawn = drawn; }
+    void SetDrawn(bool drawn);
     bool IsDrawn() const { return _drawn; }
 
     // Whether this frame's Update phase has gone past `c`'s place in the update

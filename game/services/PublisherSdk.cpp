@@ -1,6 +1,7 @@
 #include "game/services/PublisherSdk.h"
 
 #include <chrono>
+#include <cstddef>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -80,6 +81,10 @@ void PublisherSdk::Send(SdkEvent event) {
             engine::Log::Warning("Analytics: cannot append to " + (s.folder / "analytics.jsonl").string());
         }
     }
+    // Bounded: the oldest quarter goes at once, so dropping stays rare and the
+    // list's storage stops growing.
+    if (s.events.size() >= kKeptEvents)
+        s.events.erase(s.events.begin(), s.events.begin() + std::ptrdiff_t(kKeptEvents / 4));
     s.events.push_back(std::move(event));
 }
 

@@ -127,6 +127,27 @@ TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLines) {
     std::filesystem::remove_all(folder);
 }
 
+// A session sends an event a minute for as long as it runs: memory keeps the
+// latest ones only, in order, in storage that stops growing.
+TEST_F(AnalyticsTest, MemoryKeepsTheLatestEventsInBoundedStorage) {
+    const size_t kept = PublisherSdk::kKeptEvents;
+    const auto send = [](size_t n) { PublisherSdk::Send({"minute", std::to_string(n), {int64_t(n)}}); };
+    for (size_t n = 0; n < kept; ++n) send(n);
+    ASSERT_EQ(PublisherSdk::Events().size(), kept);
+    EXPECT_EQ(PublisherSdk::Events().front().id, "0");
+    const size_t capacity = PublisherSdk::Events().capacity();
+    for (size_t n = kept; n < 10 * kept; ++n) {
+        send(n);
+        ASSERT_LE(PublisherSdk::Events().size(), kept);
+        ASSERT_EQ(PublisherSdk::Events().capacity(), capacity);
+        ASSERT_EQ(PublisherSdk::Events().back().id, std::to_string(n));
+    }
+    const auto& events = PublisherSdk::Events();
+    EXPECT_GE(events.size(), kept * 3 / 4);
+    for (size_t i = 1; i < events.size(); ++i)
+        ASSERT_EQ(std::get<int64_t>(events[i].args[0]), std::get<int64_t>(events[i - 1].args[0]) + 1);
+}
+
 TEST_F(AnalyticsTest, ManualStartReturnsAtOnce) {
     SdkManualStart::StartSDK();
     EXPECT_TRUE(PublisherSdk::IsStarted());
