@@ -20,10 +20,11 @@ function(drill_test name)
   target_compile_definitions(${name} PRIVATE
     DRILL_CONTENT_DIR="${DRILL_CONTENT_DIR}"
     DRILL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  # Every case runs through run-test.sh, which retries a passed case once when
+  # Every case runs through run-test.sh: it sets the offscreen video driver and
+  # two rasteriser threads (a list passed through gtest_discover_tests'
+  # PROPERTIES keeps only its first item), and retries a passed case (at most twice) when
   # LeakSanitizer's own tracer crashed during the exit scan (see the script).
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/support/run-test.sh")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

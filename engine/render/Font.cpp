@@ -65,9 +65,13 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path, std::string* error
 }
 
 Font* Font::Default(bool bold) {
-    static std::unique_ptr<Font> regular = LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    // Each face is read the first time it is asked for (about 0.7 MB, kept for later bakes).
+    if (!bold) {
+        static std::unique_ptr<Font> regular = LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        return regular.get();
+    }
     static std::unique_ptr<Font> heavy = LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    return bold ? (heavy ? heavy.get() : regular.get()) : regular.get();
+    return heavy ? heavy.get() : Default(false);
 }
 
 float Font::Ascent(float px) const { return _impl->ascent * _impl->Scale(px); }

@@ -51,7 +51,7 @@ FACTORY = [0, 0, 19]
 # shaft with the ground south of it down to the shore, where the cameras look
 # down at a car riding the lift (a tree there would fill the picture, a rock
 # would sit in the shaft) and the ground turns see-through while the car is down.
-KEEP_OUT_BOXES = [(-4.4, 4.4, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5),
+KEEP_OUT_BOXES = [(-4.8, 4.8, -13.5, 24.5), (-2.2, 2.2, -16, -9), (-8.5, -1.5, 2.0, 16.5),
                   (2.4, 7.2, -13.5, 3.0)]
 # The office west of the cutting (where the bots' paths start), the upgrades
 # building east of it, the monument south-east of the shaft.

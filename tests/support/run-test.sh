@@ -4,8 +4,12 @@
 # own tracer sometimes crashes ("Tracer caught signal 11") after the test has
 # passed. That is a fault of the sanitizer runtime, not a leak and not a test
 # failure, so a run that passed and then lost its leak scan that way is run
-# once more, leak scan included. Anything else is passed through as it is.
+# again, at most twice, leak scan included. Anything else is passed through as it is.
 set -uo pipefail
+# Windows open on SDL's offscreen driver; Mesa's software rasteriser gets two
+# threads, as the window benchmark measures it, instead of one per core.
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
@@ -16,9 +20,10 @@ run() {
 
 run "$@"
 rc=$?
-if [[ $rc -ne 0 ]] && grep -q "Tracer caught signal" "$err" && grep -q "^\[  PASSED  \]" "$out"; then
-  echo "run-test: the leak scan's tracer crashed after the test passed; running it once more" >&2
+for retry in 1 2; do
+  [[ $rc -ne 0 ]] && grep -q "Tracer caught signal" "$err" && grep -q "^\[  PASSED  \]" "$out" || break
+  echo "run-test: the leak scan's tracer crashed after the test passed; running it again ($retry of 2)" >&2
   run "$@"
   rc=$?
-fi
+done
 exit $rc
