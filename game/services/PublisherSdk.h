@@ -1,8 +1,9 @@
 #pragma once
 // Our local stand-in for the publisher's analytics SDK. The real SDK is a
 // closed component outside the game; this one keeps the latest events in
-// memory (tests and the debug panel read them; a long session sends one a
-// minute, so the oldest go once kKeptEvents are kept) and appends each as one JSON line —
+// memory (tests and the debug panel read them; a long session sends two a
+// minute, so past kKeptEvents, about an hour's worth, the oldest go) and
+// appends each as one JSON line —
 // {"time":..., "kind":..., "id":..., "args":[...]} — to analytics.jsonl in the
 // persistent data folder once a folder is set. Process-wide, like the SDK it replaces.
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     // Folder that receives analytics.jsonl; empty keeps events in memory only.
     static void SetDataFolder(std::filesystem::path folder);
 
-    static constexpr size_t kKeptEvents = 1024;
+    static constexpr size_t kKeptEvents = 128;
 
     static void Send(SdkEvent event);
     // The latest events sent, oldest first: at most kKeptEvents.
