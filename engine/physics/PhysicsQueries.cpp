@@ -187,16 +187,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     _backend->InsertPendingProxies();
     const float dist = std::min(maxDistance, _backend->RayReach(from));
     ClosestShapeRay cb({from, dir, dist}, layerMask, includeTriggers);
-    // Only the trees of the layers asked for; the closest hit does not
-    // depend on the order the candidates come in (ties go by id).
-    _backend->WalkLayerTrees(
-        _backend->queryStack, layerMask,
-        [&](const btDbvtVolume& leaf) {
-            const btVector3 bounds[2] = {leaf.Mins(), leaf.Maxs()};
-            btScalar tmin;
-            return btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0, cb.m_lambda_max);
-        },
-        [&](ColliderRecord* rec) { cb.process(rec->proxy.getBroadphaseHandle()); });
+    _backend->broadphase.rayTest(from, from + dir * dist, cb);
     if (!cb.best) return std::nullopt;
     RaycastHit hit;
     hit.point = FromBt(from + dir * cb.bestT);
@@ -232,13 +223,7 @@ void PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const
     cb.mask = layerMask;
     btVector3 mn, mx;
     box.getAabb(query.getWorldTransform(), mn, mx);
-    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    _backend->WalkLayerTrees(
-        _backend->queryStack, layerMask, [&](const btDbvtVolume& leaf) { return Intersect(leaf, volume); },
-        [&](ColliderRecord* rec) {
-            const btBroadphaseProxy* h = rec->proxy.getBroadphaseHandle();
-            if (TestAabbAgainstAabb2(mn, mx, h->m_aabbMin, h->m_aabbMax)) cb.process(h);
-        });
+    _backend->broadphase.aabbTest(mn, mx, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto* a, auto* b) { return a->id < b->id; });
     cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
     out.reserve(cb.hits.size());

@@ -107,3 +107,33 @@ TEST_F(PhysicsTest, DisabledCollidersAreNotHit) {
     EXPECT_FALSE(physics->Raycast({0, 5, 0}, {0, -1, 0}).has_value());
 }
 
+
+// Queries see bodies where they are now: a kinematic deck moved by its node
+// (a lift carrying the car up) and a crate that fell onto the ground.
+TEST_F(PhysicsTest, RaycastsAndOverlapsFindBodiesWhereTheyMovedTo) {
+    Ground(0);
+    Node* deck = Box("Deck", {0, -6, 0}, {3, 0.4f, 3});
+    AddBody(deck, true);
+    Node* crate = Box("Crate", {6, 3, 0});
+    AddBody(crate);
+    Step();
+    deck->SetPosition({0, -2, 0});
+    Step(90);
+
+    auto onDeck = physics->Raycast({0, 5, 0}, {0, -1, 0}, 20, kAllLayers);
+    ASSERT_TRUE(onDeck.has_value());
+    EXPECT_EQ(onDeck->collider->GetNode().Name(), "Ground"); // the ground's top lies above the deck
+    auto underGround = physics->Raycast({0, -1.2f, 0}, {0, -1, 0}, 20, kAllLayers);
+    ASSERT_TRUE(underGround.has_value());
+    EXPECT_EQ(underGround->collider->GetNode().Name(), "Deck");
+    EXPECT_NEAR(underGround->point.y, -1.8f, 1e-3f);
+
+    auto onCrate = physics->Raycast({6, 5, 0}, {0, -1, 0}, 20, kAllLayers);
+    ASSERT_TRUE(onCrate.has_value());
+    EXPECT_EQ(onCrate->collider->GetNode().Name(), "Crate");
+    EXPECT_NEAR(onCrate->point.y, 1.0f, 0.05f); // resting on the ground, its top at 1
+
+    auto hits = physics->OverlapBox({0, -2, 0}, Vec3{0.5f}, Quat{1, 0, 0, 0}, kAllLayers);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->GetNode().Name(), "Deck");
+}
