@@ -265,8 +265,7 @@ struct PhysicsBackend {
     // everything else (pairs for contact dynamics, queries).
     std::array<btDbvt, 32> layerTrees;
     LayerMask filledLayerTrees = 0; // layers whose tree has a leaf
-    std::vector<const btDbvtNode*> walkStack;  // of the trigger pass
-    std::vector<const btDbvtNode*> queryStack; // of raycasts and overlap queries
+    std::vector<const btDbvtNode*> walkStack; // of the trigger pass
     void PlaceInLayerTree(ColliderRecord& rec);
     // Calls `visit` with the record of every leaf of the trees of `layers`
     // that `accept` takes (given the leaf's volume).
