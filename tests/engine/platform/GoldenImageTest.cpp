@@ -142,16 +142,23 @@ int64_t ReddishPixels(const Image& image) {
     return n;
 }
 
+// Opens the hidden window a test draws in, and its renderer; false with the
+// reason in `error` otherwise.
+bool OpenWindow(Application& app, std::unique_ptr<IRenderBackend>& backend, std::string& error) {
+    ApplicationConfig config;
+    config.hidden = true;
+    if (!app.Init(config, &error)) return false;
+    backend = app.CreateRenderBackend(&error);
+    return backend != nullptr;
+}
+
 } // namespace
 
 TEST(GoldenImage, OpenViewShowsItsSkyAsCommitted) {
     Application app;
-    ApplicationConfig config;
-    config.hidden = true;
+    std::unique_ptr<IRenderBackend> backend;
     std::string error;
-    ASSERT_TRUE(app.Init(config, &error)) << error;
-    auto backend = app.CreateRenderBackend(&error);
-    ASSERT_TRUE(backend) << error;
+    ASSERT_TRUE(OpenWindow(app, backend, error)) << error;
     OpenView view(app, std::move(backend));
     const Image actual = view.Draw(2);
     ASSERT_GT(actual.width, 0);
@@ -196,12 +203,9 @@ TEST(GoldenImage, FrameAfterACameraTurnHoldsNothingOfTheFrameBefore) {
 
 TEST(GoldenImage, DemoSceneLooksAsCommitted) {
     Application app;
-    ApplicationConfig config;
-    config.hidden = true;
+    std::unique_ptr<IRenderBackend> backend;
     std::string error;
-    ASSERT_TRUE(app.Init(config, &error)) << error;
-    auto backend = app.CreateRenderBackend(&error);
-    ASSERT_TRUE(backend) << error;
+    ASSERT_TRUE(OpenWindow(app, backend, error)) << error;
     const Image actual = RenderDemo(app, std::move(backend));
     ASSERT_GT(actual.width, 0);
     ExpectLooksAsCommitted(actual, "demo");
@@ -239,12 +243,9 @@ TEST(GoldenImage, WindowAndOwnTargetShowTheSamePicture) {
 // was: at every step the frame is the one a fresh renderer draws of the scene.
 TEST(GoldenImage, ShadowOfACasterThatMovedIsWhereTheCasterIs) {
     Application app;
-    ApplicationConfig config;
-    config.hidden = true;
+    std::unique_ptr<IRenderBackend> backend;
     std::string error;
-    ASSERT_TRUE(app.Init(config, &error)) << error;
-    auto backend = app.CreateRenderBackend(&error);
-    ASSERT_TRUE(backend) << error;
+    ASSERT_TRUE(OpenWindow(app, backend, error)) << error;
     OpenView kept(app, std::move(backend));
     const int settle = int(kept.rs->Settings().stillFrames) + 2;
     const Image first = kept.Draw(settle);
