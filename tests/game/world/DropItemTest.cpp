@@ -37,6 +37,12 @@ protected:
         c->Build(capacity);
         return *c;
     }
+    // The island's platforms controller, which counts the items lying in its pit.
+    LyingItems& Pit() {
+        auto* controller = island->CreateChild("Platforms")->AddComponent<PlatformsController>();
+        levelData.SetPlatformsController(controller);
+        return controller->Lying();
+    }
     static bool Awake(const BaseDropItem& item) { return item.animator->GetBool(BaseDropItem::EnabledKey); }
     static float Horizontal(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
     // Layers of a template's trigger (or solid) colliders.
@@ -404,9 +410,7 @@ TEST_F(DropItemTest, AnItemAtTheFloorsEdgeLandsWhereItsBodyFitsAndStaysThere) {
 // bounded on their own and never merged with coins.
 TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingCoinHandsItsWorthToTheNewest) {
     Floor(-2.0f);
-    PlatformsController* controller = island->CreateChild("Platforms")->AddComponent<PlatformsController>();
-    levelData.SetPlatformsController(controller);
-    LyingItems& lying = controller->Lying();
+    LyingItems& lying = Pit();
     lying.currencyCap = 3;
     CurrencyDropItem* first = nullptr;
     for (int i = 0; i < 7; ++i) {
@@ -462,9 +466,7 @@ TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingCoinHandsItsWorthToTheNewest) {
 // island's bound the oldest is sold where it lies, for what the factory pays.
 TEST_F(DropItemTest, BeyondTheBoundTheOldestLyingResourceIsSoldWhereItLies) {
     Floor(-2.0f);
-    PlatformsController* controller = island->CreateChild("Platforms")->AddComponent<PlatformsController>();
-    levelData.SetPlatformsController(controller);
-    LyingItems& lying = controller->Lying();
+    LyingItems& lying = Pit();
     lying.resourceCap = 2;
     const int perUnit = CoinsPerUnitNow(&progression, gameConfig);
     const int before = userSave.GetCurrencyAmount(ECurrencyType::Coin);
