@@ -120,14 +120,14 @@ const FontAtlas& Font::Atlas(int pixelHeight) {
     atlas->pixelHeight = pixelHeight;
     atlas->id = g_nextAtlasId++;
     atlas->font = this;
-    Bake(*atlas, atlas->coverage, true);
+    Bake(*atlas, true);
     slot = std::move(atlas);
     return *slot;
 }
 
 const std::vector<uint8_t>& Font::Coverage(const FontAtlas& atlas) {
     FontAtlas& own = *_atlases.at(atlas.pixelHeight);
-    if (own.coverage.empty()) Bake(own, own.coverage, false);
+    if (own.coverage.empty()) Bake(own, false);
     return own.coverage;
 }
 
@@ -136,7 +136,8 @@ void Font::ReleaseCoverage(const FontAtlas& atlas) {
     if (it != _atlases.end() && it->second.get() == &atlas) std::vector<uint8_t>().swap(it->second->coverage);
 }
 
-void Font::Bake(FontAtlas& atlas, std::vector<uint8_t>& coverage, bool glyphs) {
+void Font::Bake(FontAtlas& atlas, bool glyphs) {
+    std::vector<uint8_t>& coverage = atlas.coverage;
     size_t glyphCount = 0;
     for (auto& r : kRanges) glyphCount += r.count;
 

@@ -72,9 +72,9 @@ public:
 private:
     Font() = default;
     struct Impl;
-    // Packs every glyph at the atlas's height into `coverage` (a bitmap that
+    // Packs every glyph at the atlas's height into its coverage bitmap (which
     // grows until they fit); with `glyphs`, their places in it.
-    void Bake(FontAtlas& atlas, std::vector<uint8_t>& coverage, bool glyphs);
+    void Bake(FontAtlas& atlas, bool glyphs);
     std::unique_ptr<Impl> _impl;
     std::string _path;
     std::unordered_map<int, std::unique_ptr<FontAtlas>> _atlases;

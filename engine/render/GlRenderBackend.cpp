@@ -79,7 +79,8 @@ private:
         ETextureFormat format = ETextureFormat::Rgba8;
     };
 
-    bool BuildProgram(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);
+    // Compiles and links the program from its own sources and defines.
+    bool BuildProgram(Program& p, std::string& error);
     // Compiles the program on first use; false (logged once) when that fails.
     bool Ready(Program& p);
     void EnsureTargets(IVec2 size);
@@ -164,16 +165,16 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteTextures(1, &_shadowTex);
 }
 
-bool GlRenderBackend::BuildProgram(Program& p, const char* vs, const char* fs, const char* defines, std::string& error) {
+bool GlRenderBackend::BuildProgram(Program& p, std::string& error) {
     const std::string header = _options.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                              : "#version 330 core\n";
     std::string err;
-    GLuint v = Compile(GL_VERTEX_SHADER, header + defines + vs, err);
+    GLuint v = Compile(GL_VERTEX_SHADER, header + p.defines + p.vertex, err);
     if (!v) {
         error = "vertex shader: " + err;
         return false;
     }
-    GLuint f = Compile(GL_FRAGMENT_SHADER, header + defines + fs, err);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header + p.defines + p.fragment, err);
     if (!f) {
         glDeleteShader(v);
         error = "fragment shader: " + err;
@@ -220,6 +221,9 @@ bool GlRenderBackend::Init(std::string& error) {
         p.fragment = fs;
         p.defines = std::move(defines);
     };
+    // Every slot gets its sources; programs are built only when SceneProgram
+    // hands them out, which it never does for the meshes' unlit, fill and
+    // in-shade slots nor for the faces' lit-in-shade one (see there).
     for (int v = 0; v < kSceneVariantCount; ++v) {
         source(_meshProgram[v], gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, variantDefines[v]);
         // Unlit and fill fragments are the same on faces and meshes: one program draws both.
@@ -234,7 +238,7 @@ bool GlRenderBackend::Init(std::string& error) {
     // What every frame draws, and the commonest scene program (so a driver that
     // cannot compile the scene's shaders says so when the renderer starts).
     for (Program* p : {&_sky, &_overlay, &_faceProgram[int(ESceneVariant::Lit)]})
-        if (!BuildProgram(*p, p->vertex, p->fragment, p->defines.c_str(), error)) return false;
+        if (!BuildProgram(*p, error)) return false;
 
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
@@ -449,7 +453,7 @@ bool GlRenderBackend::Ready(Program& p) {
     if (p.id) return true;
     if (p.failed) return false;
     std::string error;
-    if (!BuildProgram(p, p.vertex, p.fragment, p.defines.c_str(), error)) {
+    if (!BuildProgram(p, error)) {
         Log::Error("A shader of the renderer did not compile; what it draws is left out: " + error);
         glDeleteProgram(p.id);
         p.id = 0;

@@ -96,6 +96,28 @@ ESceneVariant VariantFor(const Material& m, bool bevelledFace) {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// How one material slot of a renderer draws. A fading renderer draws
+// see-through whatever its material says; at full alpha (a fade material at
+// rest) it covers what lies behind as an opaque one does: drawn with the opaque
+// ones it writes depth and blends nothing, and the pixels it hides are never
+// shaded. It still casts no shadow and shows no bevel, as when blended.
+struct SlotLook {
+    bool seeThroughMaterial = false; // casts no shadow, shows no bevel
+    float alpha = 1.0f;
+    bool seeThrough = false; // blended, back to front
+    ESceneVariant variant = ESceneVariant::Lit;
+};
+SlotLook LookOf(const MeshRenderer& r, const Material& m, size_t slot, float baseAlpha) {
+    SlotLook look;
+    look.seeThroughMaterial = m.transparent || r.IsFaded();
+    if (look.seeThroughMaterial)
+        look.alpha = math::Clamp01(baseAlpha * r.ResolvedFloat(MaterialProperty::Alpha, slot));
+    look.seeThrough = look.seeThroughMaterial && look.alpha < kOpaqueAlpha;
+    look.variant = VariantFor(m, r.mesh.shape == EMeshShape::BevelledBox && !look.seeThroughMaterial);
+    return look;
+}
+
+
 // What the shadow pass reads of an instance: its pose and, for a box face,
 // which face. The rest is left out, so a still caster whose colour changes
 // leaves the still casters' map as it is.
@@ -185,25 +207,20 @@ RenderPrograms RenderSystem::ProgramsInUse() const {
     const bool shadows = _settings.shadows;
     for (const MeshRenderer* r : _renderers) {
         if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) continue;
-        const bool bevelled = r->mesh.shape == EMeshShape::BevelledBox;
         for (size_t s = 0; s < std::max<size_t>(1, r->MaterialCount()); ++s) {
             const Material* m = r->EffectiveMaterial(s);
             if (!m) m = &_defaultMaterial;
-            const bool seeThroughMaterial = m->transparent || r->IsFaded();
-            const float alpha = seeThroughMaterial ? math::Clamp01(r->ResolvedColor(MaterialProperty::BaseColor, s).a *
-                                                                   r->ResolvedFloat(MaterialProperty::Alpha, s))
-                                                   : 1.0f;
-            const bool casts = shadows && r->castShadows && !seeThroughMaterial;
-            GpuInstance inst;
-            inst.params.w = float(int(VariantFor(*m, bevelled && !seeThroughMaterial)));
-            const uint32_t bit = 1u << int(VariantOf(inst));
-            if ((seeThroughMaterial && alpha < kOpaqueAlpha) || !r->mesh.IsBox()) {
-                used.meshes |= bit;
+            const SlotLook look = LookOf(*r, *m, s, r->ResolvedColor(MaterialProperty::BaseColor, s).a);
+            const bool casts = shadows && r->castShadows && !look.seeThroughMaterial;
+            if (look.seeThrough || !r->mesh.IsBox()) {
+                used.meshes |= 1u << int(look.variant);
             } else {
-                used.faces |= bit;
+                GpuInstance face;
+                face.params.w = float(int(look.variant));
+                used.faces |= 1u << int(look.variant);
                 if (casts) {
-                    InShade(inst);
-                    used.faces |= 1u << int(VariantOf(inst));
+                    InShade(face);
+                    used.faces |= 1u << int(VariantOf(face));
                 }
             }
             used.shadows = used.shadows || casts;
@@ -484,16 +501,10 @@ void RenderSystem::Collect(Camera* camera) {
             GpuInstance inst;
             const Color base = r.ResolvedColor(MaterialProperty::BaseColor, s);
             const Color emission = r.ResolvedColor(MaterialProperty::Emission, s);
-            // A fading renderer draws see-through whatever its material says.
-            const bool seeThroughMaterial = m->transparent || r.IsFaded();
-            float alpha = 1.0f;
-            if (seeThroughMaterial) alpha = math::Clamp01(base.a * r.ResolvedFloat(MaterialProperty::Alpha, s));
-            // At full alpha (a fade material at rest) it covers what lies behind
-            // as an opaque one does: drawn with the opaque ones it writes depth and
-            // blends nothing, and the pixels it hides are never shaded. It still
-            // casts no shadow and shows no bevel, as when blended.
-            const bool seeThrough = seeThroughMaterial && alpha < kOpaqueAlpha;
-            const bool casts = inShadow && !seeThroughMaterial;
+            const SlotLook look = LookOf(r, *m, s, base.a);
+            const float alpha = look.alpha;
+            const bool seeThrough = look.seeThrough;
+            const bool casts = inShadow && !look.seeThroughMaterial;
             float fillHeight = 1e9f;
             if (m->shader == EShader::Fill)
                 fillHeight = math::Lerp(mesh.boundsMin.y, mesh.boundsMax.y,
@@ -501,8 +512,7 @@ void RenderSystem::Collect(Camera* camera) {
             inst.color = {base.r, base.g, base.b, alpha};
             inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
             const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
-            inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)),
-                           float(int(VariantFor(*m, bevelled && !seeThroughMaterial)))};
+            inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)), float(int(look.variant))};
 
             if (seeThrough) {
                 if (!inView || alpha <= 0.002f) continue;
