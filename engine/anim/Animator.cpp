@@ -282,13 +282,11 @@ void Animator::Tick(float dt) {
         return;
     }
     const AnimatorState& state = c->states[size_t(_current)];
-    float speed = state.speed * _speed;
-    if (state.speedParameterId) speed *= GetFloat(state.speedParameterId);
-    _time += dt * speed;
+    _time += dt * StateSpeed();
     RefreshInfo();
     const bool quiet = _states[size_t(_current)].quiet;
     // Nothing to pose, nobody to tell, and no transition can fire on the same parameters.
-    if (quiet && _settledState == _current && _settledVersion == _paramsVersion) return;
+    if (quiet && SettledHere()) return;
     // The pose of this frame first, so a clip's last frame is shown before an
     // exit-time transition leaves it.
     Sample();
@@ -337,7 +335,7 @@ bool Animator::Settled() const {
     if (_asleep || _current < 0 || _pending >= 0 || _built != Controller() || size_t(_current) >= _states.size())
         return false;
     const StateRuntime& rt = _states[size_t(_current)];
-    if (!rt.calm || _settledState != _current || _settledVersion != _paramsVersion) return false;
+    if (!rt.calm || !SettledHere()) return false;
     return rt.quiet || WaitsForDrawing(rt);
 }
 

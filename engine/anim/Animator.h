@@ -139,6 +139,8 @@ private:
     bool Settled() const;
     bool WaitsForDrawing(const StateRuntime& rt) const;
     float StateSpeed() const;
+    // The current state settled on the parameters as they are.
+    bool SettledHere() const { return _settledState == _current && _settledVersion == _paramsVersion; }
     void FallAsleep(const World& world);
     void Wake();
     void CatchUpClock() const;

@@ -630,6 +630,17 @@ bool IsDirectChild(const ColliderRecord& rec, const BodyRecord& body) {
     return true;
 }
 
+void PhysicsBackend::ApplyGravity(BodyRecord& rec) {
+    btRigidBody& b = *rec.body;
+    if (rec.kinematic || !rec.rb->_useGravity) {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    } else {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(gravity);
+    }
+}
+
 void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {
     Rigidbody& rb = *rec.rb;
     btRigidBody& b = *rec.body;
@@ -662,13 +673,7 @@ void PhysicsBackend::ApplyBodyProperties(BodyRecord& rec) {
     }
     if (rec.solidCount == 0) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.setCollisionFlags(flags);
-    if (rec.kinematic || !rb._useGravity) {
-        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        b.setGravity(btVector3(0, 0, 0));
-    } else {
-        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        b.setGravity(gravity);
-    }
+    ApplyGravity(rec);
     b.setDamping(ToDamping(rb._drag), ToDamping(rb._angularDrag));
     const ERigidbodyConstraints c = rb._constraints;
     b.setLinearFactor(Factors(c, ERigidbodyConstraints::FreezePositionX, ERigidbodyConstraints::FreezePositionY,

@@ -334,6 +334,8 @@ struct PhysicsBackend {
     void UpdateProxyBounds(ColliderRecord& rec);
     void RebuildBody(BodyRecord& body);
     void ApplyBodyProperties(BodyRecord& body);
+    // The world's pull on the body, or none (kinematic, or gravity switched off).
+    void ApplyGravity(BodyRecord& body);
     void ReaddAllBodies();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void WakeAround(const btCollisionObject& object);

@@ -38,7 +38,6 @@ void PhysicsBackend::SyncBodyFromNode(BodyRecord& rec) {
     const btTransform pose = NodePose(node);
     if (rec.kinematic) {
         rec.target.pose = pose; // Bullet moves the body there during the step
-        if (!rec.inWorld) return;
         // Asleep, Bullet would not read the target. What rests on it sleeps
         // too, and a move that leaves it behind at once (a jump) would end
         // their contact before Bullet's own wake-up saw it: wake it here.
@@ -86,8 +85,7 @@ bool PhysicsBackend::SyncCollider(ColliderRecord& rec, bool force) {
     const btTransform pose = ColliderWorldPose(c);
     // Placed again exactly where it was (a figure standing still whose node is
     // set every frame): nothing to refit, and no contact of it can have changed.
-    if (!wasDirty && !readd && !rebuildBody && !rec.inCompound && inWorld && pose.getOrigin() == rec.proxy.getWorldTransform().getOrigin() &&
-        pose.getBasis() == rec.proxy.getWorldTransform().getBasis())
+    if (!wasDirty && !readd && !rebuildBody && !rec.inCompound && inWorld && pose == rec.proxy.getWorldTransform())
         return false;
     const bool staticMoved = !readd && inWorld && rec.IsStaticSolid() && !NearlySame(pose, rec.proxy.getWorldTransform());
     if (staticMoved) WakeAround(rec.proxy);

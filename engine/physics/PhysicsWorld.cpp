@@ -89,15 +89,8 @@ void PhysicsWorld::BodyGravityChanged(Rigidbody& rb) {
     }
     // Only the pull changes: the body stays in the simulation with its
     // contacts, rather than leaving and joining again.
-    btRigidBody& b = *rec->body;
-    if (rb._useGravity) {
-        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        b.setGravity(_backend->gravity);
-    } else {
-        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        b.setGravity(btVector3(0, 0, 0));
-    }
-    b.activate(true);
+    _backend->ApplyGravity(*rec);
+    rec->body->activate(true);
 }
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3* linear, const Vec3* angular) {
