@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "app/HeadlessBoot.h"
 #include "app/IslandCycleScript.h"
 #include "app/autopilot/AutopilotRun.h"
 #include "engine/camera/CameraBrain.h"
@@ -277,21 +278,10 @@ int Run(const SimOptions& o) {
         return 1;
     }
 
-    game::GameBootOptions boot;
-    boot.contentDir = o.contentDir;
-    boot.dataDir = dataDir;
-    boot.scene = o.scene;
-    boot.seed = o.seed;
-    boot.headless = true;
-    boot.registerTypes = game::RegisterDevelopmentTypes;
+    // The scripted player's finger reaches the joystick through the UI.
     const bool scripted = o.scene.empty();
-    boot.beforeInstall = [scripted](engine::World& world, engine::Container&) {
-        world.AddSystem(std::make_unique<engine::CameraBrain>(), engine::system_order::Cameras);
-        // The scripted player's finger reaches the joystick through the UI.
-        if (scripted) engine::UiSystem::Install(world);
-        // Nobody looks at a sim's frames: no drawing work at all.
-        world.AddSystem(std::make_unique<engine::RenderSystem>(), engine::system_order::Renderer).SetDrawing(false);
-    };
+    game::GameBootOptions boot = game::HeadlessBootOptions(o.contentDir, dataDir, o.seed, scripted);
+    boot.scene = o.scene;
     game::GameBoot game(std::move(boot));
     int bootErrors = 0;
     {

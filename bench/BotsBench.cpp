@@ -9,23 +9,18 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "HeadlessPlayBoot.h"
+#include "app/HeadlessBoot.h"
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/platform/HeadlessApplication.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/UiSystem.h"
-#include "game/DevelopmentTypes.h"
 #include "game/common/IUIManager.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameDataModel.h"
@@ -97,7 +92,7 @@ void BM_IslandFrame(benchmark::State& state) {
     {
         game::SessionData::LoadFromLoading = false;
         // No scene: the configured start-up scene, as for a player.
-        game::GameBootOptions options = bench::HeadlessPlayBootOptions(dir);
+        game::GameBootOptions options = game::HeadlessBootOptions(DRILL_CONTENT_DIR, dir, 24301, true);
         game::GameBoot boot(std::move(options));
         std::string error;
         if (!boot.Start(&error)) {

@@ -13,21 +13,16 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "HeadlessPlayBoot.h"
+#include "app/HeadlessBoot.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/IslandCycleScript.h"
-#include "engine/camera/CameraBrain.h"
 #include "engine/platform/HeadlessApplication.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiSystem.h"
-#include "game/DevelopmentTypes.h"
 #include "game/core/GameBoot.h"
 
 namespace {
@@ -92,7 +87,7 @@ void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
         state.SkipWithError(save.error.c_str());
         return;
     }
-    game::GameBootOptions options = bench::HeadlessPlayBootOptions(save.dir);
+    game::GameBootOptions options = game::HeadlessBootOptions(DRILL_CONTENT_DIR, save.dir, 24301, true);
     game::GameBoot boot(std::move(options));
     std::string error;
     if (!boot.Start(&error)) {
