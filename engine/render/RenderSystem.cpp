@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -417,10 +418,10 @@ const uint32_t* RenderSystem::BoxTable::Find(const BoxKey& key) const {
     }
 }
 
-uint8_t RenderSystem::HiddenFaces(const Collected& c) const {
-    if (!c.inLayout) return 0;
-    uint8_t mask = 0;
+void RenderSystem::Probe(Collected& c) {
     static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    c.farProbes = 0;
+    c.probeBits = KeyBits{};
     for (int f = 0; f < 6; ++f) {
         const int axis = f / 2;
         // Blocks laid on a grid a little wider than themselves (0.98 on a 1.0
@@ -430,46 +431,66 @@ uint8_t RenderSystem::HiddenFaces(const Collected& c) const {
         const float size = c.worldSize[axis];
         const float pitch = std::ceil(size * 8.0f - 1e-3f) / 8.0f;
         Vec3 n = c.centre + dirs[f] * size;
-        const uint32_t* found = _solidBoxes.Find({Q(n.x), Q(n.y), Q(n.z)});
-        if (!found && pitch > size && pitch <= size * 1.05f) {
+        c.nearProbe[f] = {Q(n.x), Q(n.y), Q(n.z)};
+        c.probeBits.Add(c.nearProbe[f]);
+        if (pitch > size && pitch <= size * 1.05f) {
             n = c.centre + dirs[f] * pitch;
-            found = _solidBoxes.Find({Q(n.x), Q(n.y), Q(n.z)});
+            c.farProbe[f] = {Q(n.x), Q(n.y), Q(n.z)};
+            c.farProbes |= uint8_t(1u << f);
+            c.probeBits.Add(c.farProbe[f]);
         }
+    }
+}
+
+uint8_t RenderSystem::HiddenFaces(const Collected& c) const {
+    if (!c.inLayout) return 0;
+    uint8_t mask = 0;
+    for (int f = 0; f < 6; ++f) {
+        const uint32_t* found = _solidBoxes.Find(c.nearProbe[f]);
+        if (!found && (c.farProbes & (1u << f))) found = _solidBoxes.Find(c.farProbe[f]);
         // The neighbour must cover the whole face.
         if (found && _collected[*found].sizeKey == c.sizeKey) mask |= uint8_t(1u << f);
     }
     return mask;
 }
 
-bool RenderSystem::Current(const Collected& e, const MeshRenderer& r, uint32_t transformVersion) const {
-    if (!e.built || !_settings.keepCollected || e.transformVersion != transformVersion ||
-        e.lookVersion != r._lookVersion || !(e.mesh == r.mesh) || e.slots.size() != std::max<size_t>(1, r.MaterialCount()))
-        return false;
+RenderSystem::EChanged RenderSystem::Changed(const Collected& e, const MeshRenderer& r, uint32_t transformVersion) const {
+    if (!e.built || !_settings.keepCollected || e.lookVersion != r._lookVersion || !(e.mesh == r.mesh) ||
+        e.slots.size() != std::max<size_t>(1, r.MaterialCount()))
+        return EChanged::Look;
     for (size_t s = 0; s < e.slots.size(); ++s) {
         const Material* m = r.EffectiveMaterial(s);
         if (m != e.slots[s].material || (m ? m : &_defaultMaterial)->Version() != e.slots[s].materialVersion)
-            return false;
+            return EChanged::Look;
     }
-    return true;
+    return e.transformVersion != transformVersion ? EChanged::Pose : EChanged::Nothing;
 }
 
-void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersion) {
+void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersion, bool poseOnly) {
     Node& node = r.GetNode();
     e.built = true;
     e.transformVersion = transformVersion;
-    e.lookVersion = r._lookVersion;
-    e.mesh = r.mesh;
     e.world = node.WorldMatrix();
     e.centre = node.Position();
     const Vec3 scale = glm::abs(node.LossyScale());
     e.worldSize = scale * glm::abs(r.mesh.size);
     e.radius = 0.5f * glm::length(e.worldSize) + 1e-3f;
+    e.axisAligned = e.isBox && std::fabs(node.Rotation().w) > 0.99999f;
+    e.litBy = Vec3(0.0f); // towardsLight is worked out when drawn
+    e.towardsLight = 0;
+    if (poseOnly) {
+        // The looks stand; only the matrices move.
+        for (Collected::Slot& slot : e.slots)
+            slot.inst.model = !slot.seeThrough && e.isBox ? glm::scale(e.world, r.mesh.size) : e.world;
+        return;
+    }
+
+    e.lookVersion = r._lookVersion;
+    e.mesh = r.mesh;
     e.isBox = r.mesh.IsBox();
-    e.axisAligned = false;
+    e.axisAligned = e.isBox && std::fabs(node.Rotation().w) > 0.99999f;
     e.solidBox = false;
     if (e.isBox) {
-        const Quat q = node.Rotation();
-        e.axisAligned = std::fabs(q.w) > 0.99999f;
         bool opaque = r.MaterialCount() > 0 && !r.IsFaded();
         for (size_t s = 0; s < r.MaterialCount(); ++s) {
             const Material* m = r.EffectiveMaterial(s);
@@ -478,8 +499,6 @@ void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersio
         if (r.MaterialCount() == 0) opaque = !r.IsFaded(); // the default material is opaque
         e.solidBox = opaque;
     }
-    e.litBy = Vec3(0.0f); // towardsLight is worked out when drawn
-    e.towardsLight = 0;
 
     const MeshData& mesh = _meshes.Get(r._meshId);
     const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
@@ -527,13 +546,22 @@ void RenderSystem::Collect(Camera* camera) {
 
     // Pass 1: what is drawn, built again where it changed; whether the solid
     // axis-aligned boxes (which hide each other's faces) moved.
-    bool layoutChanged = _layoutOrderChanged || !_settings.keepCollected;
+    // Every box's hidden faces are worked out again when the order of the solid
+    // boxes changed (the first one of a place counts); else only those of
+    // boxes that moved and of boxes that look where a box came, went or moved.
+    bool allLayout = _layoutOrderChanged || !_settings.keepCollected;
+    bool layoutChanged = allLayout;
     _layoutOrderChanged = false;
+    KeyBits changedPlaces;
     for (size_t i = 0; i < _renderers.size(); ++i) {
         MeshRenderer* r = _renderers[i];
         Collected& e = _collected[i];
+        e.layoutMoved = false;
         if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) {
-            if (e.inLayout) layoutChanged = true;
+            if (e.inLayout) {
+                layoutChanged = true;
+                changedPlaces.Add(e.key);
+            }
             e.inLayout = false;
             e.hidden = 0;
             continue;
@@ -551,33 +579,43 @@ void RenderSystem::Collect(Camera* camera) {
             r->_meshIdDesc = r->mesh;
             r->_stillFrames = 0;
         }
-        if (!Current(e, *r, version)) {
-            Build(e, *r, version);
+        const EChanged changed = Changed(e, *r, version);
+        if (changed != EChanged::Nothing) {
+            const bool wasInLayout = e.inLayout;
+            const Vec3 oldCentre = e.centre, oldSize = e.worldSize;
+            Build(e, *r, version, changed == EChanged::Pose);
             ++_stats.recollected;
-            const bool inLayout = e.solidBox && e.axisAligned;
-            const BoxKey key{Q(e.centre.x), Q(e.centre.y), Q(e.centre.z)};
-            const BoxKey sizeKey{Q(e.worldSize.x), Q(e.worldSize.y), Q(e.worldSize.z)};
-            if (inLayout != e.inLayout || (inLayout && (!(key == e.key) || !(sizeKey == e.sizeKey))))
+            e.inLayout = e.solidBox && e.axisAligned;
+            if (e.inLayout != wasInLayout || (e.inLayout && (!(e.centre == oldCentre) || !(e.worldSize == oldSize)))) {
+                if (wasInLayout) changedPlaces.Add(e.key);
+                if (e.inLayout) {
+                    e.key = {Q(e.centre.x), Q(e.centre.y), Q(e.centre.z)};
+                    e.sizeKey = {Q(e.worldSize.x), Q(e.worldSize.y), Q(e.worldSize.z)};
+                    Probe(e);
+                    changedPlaces.Add(e.key);
+                }
+                e.layoutMoved = true;
                 layoutChanged = true;
-            e.inLayout = inLayout;
-            e.key = key;
-            e.sizeKey = sizeKey;
+            }
         } else if (!e.inLayout && e.solidBox && e.axisAligned) {
             e.inLayout = true; // back in the frame, unchanged
+            e.layoutMoved = true;
+            changedPlaces.Add(e.key);
             layoutChanged = true;
         }
         if (!e.inLayout) e.hidden = 0; // hides nothing, is hidden by nothing
         _candidates.push_back(uint32_t(i));
     }
 
-    // Which box faces a neighbour hides, worked out again when a solid box
-    // came, went, moved or changed size (the first one of a place counts).
     if (layoutChanged) {
         _stats.solidBoxesChanged = true;
         _solidBoxes.Clear(_candidates.size());
         for (uint32_t i : _candidates)
             if (_collected[i].inLayout) _solidBoxes.Insert(_collected[i].key, i);
-        for (uint32_t i : _candidates) _collected[i].hidden = HiddenFaces(_collected[i]);
+        for (uint32_t i : _candidates) {
+            Collected& e = _collected[i];
+            if (e.inLayout && (allLayout || e.layoutMoved || e.probeBits.Meets(changedPlaces))) e.hidden = HiddenFaces(e);
+        }
     }
 
     FitShadow();
@@ -715,8 +753,31 @@ void RenderSystem::SortFaces(const Vec3& camPos, const Vec3& camFwd) {
     if (!sorted) {
         _stats.facesSorted = true;
         _faceOrder.resize(n);
-        for (size_t i = 0; i < n; ++i) _faceOrder[i] = uint32_t(i);
-        std::sort(_faceOrder.begin(), _faceOrder.end(), before);
+        // The program takes 3 bits and the depth 32: sorted by those in
+        // three stable passes of 12, 12 and 11 bits from faces in their
+        // collected order, which settles the ties as the index does.
+        bool fits = n < (size_t(1) << 29);
+        for (size_t i = 0; i < n && fits; ++i) fits = (_faceKeys[i] >> 35) == 0;
+        if (!fits) {
+            for (size_t i = 0; i < n; ++i) _faceOrder[i] = uint32_t(i);
+            std::sort(_faceOrder.begin(), _faceOrder.end(), before);
+        } else {
+            std::vector<uint64_t>& a = _radixScratch[0];
+            std::vector<uint64_t>& b = _radixScratch[1];
+            a.resize(n);
+            b.resize(n);
+            for (size_t i = 0; i < n; ++i) a[i] = (_faceKeys[i] << 29) | uint64_t(i);
+            _radixCounts.resize(4096);
+            for (int shift : {29, 41, 53}) {
+                std::fill(_radixCounts.begin(), _radixCounts.end(), 0u);
+                for (uint64_t v : a) ++_radixCounts[(v >> shift) & 4095];
+                uint32_t at = 0;
+                for (uint32_t& c : _radixCounts) at += std::exchange(c, at);
+                for (uint64_t v : a) b[_radixCounts[(v >> shift) & 4095]++] = v;
+                a.swap(b);
+            }
+            for (size_t i = 0; i < n; ++i) _faceOrder[i] = uint32_t(a[i] & ((uint64_t(1) << 29) - 1));
+        }
     }
     _faceScratch.clear();
     for (uint32_t index : _faceOrder) _faceScratch.push_back(_frame.faces[index]);

@@ -162,6 +162,22 @@ private:
         size_t _mask = 0;
         uint32_t _generation = 0;
     };
+    // A set of box places as bits (a place may share its bit with others).
+    struct KeyBits {
+        uint64_t bits[4] = {0, 0, 0, 0};
+        void Add(const BoxKey& k) {
+            const uint32_t b = Bit(k);
+            bits[b >> 6] |= uint64_t(1) << (b & 63);
+        }
+        bool Meets(const KeyBits& o) const {
+            return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) | (bits[3] & o.bits[3])) != 0;
+        }
+        static uint32_t Bit(const BoxKey& k) {
+            const uint64_t h = (uint64_t(k.x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full) ^
+                               (uint64_t(k.z) * 0x165667B19E3779F9ull);
+            return uint32_t(h >> 56);
+        }
+    };
     // What one renderer gives the frame, kept while what it was built from
     // stays (see Current); by the renderer's place in _renderers.
     struct Collected {
@@ -187,6 +203,12 @@ private:
         // Among the solid axis-aligned boxes that hide each other's faces, where and how large.
         bool inLayout = false;
         BoxKey key{0, 0, 0}, sizeKey{0, 0, 0};
+        // Where it looks for a neighbour on each face: touching, and (bit f of
+        // `farProbes`) the next 1/8 unit out; the places as bits of a signature.
+        BoxKey nearProbe[6], farProbe[6];
+        uint8_t farProbes = 0;
+        KeyBits probeBits;
+        bool layoutMoved = false; // came, went, moved or resized among them this frame
         uint8_t hidden = 0;       // faces a neighbour covers
         Vec3 litBy{0};            // the sun direction towardsLight was worked out for
         uint8_t towardsLight = 0; // faces turned to the sun
@@ -197,9 +219,13 @@ private:
     // The shadow map's projection for the view.
     void FitShadow();
     void Collect(Camera* camera);
-    // Whether the renderer's kept instances are what a fresh collection gives.
-    bool Current(const Collected& e, const MeshRenderer& r, uint32_t transformVersion) const;
-    void Build(Collected& e, MeshRenderer& r, uint32_t transformVersion);
+    // What changed of a renderer since its instances were built: nothing (they
+    // are what a fresh collection gives), its pose alone, or its look.
+    enum class EChanged { Nothing, Pose, Look };
+    EChanged Changed(const Collected& e, const MeshRenderer& r, uint32_t transformVersion) const;
+    void Build(Collected& e, MeshRenderer& r, uint32_t transformVersion, bool poseOnly);
+    // Where a solid box looks for the neighbours that may hide its faces.
+    static void Probe(Collected& e);
     uint8_t HiddenFaces(const Collected& c) const;
     // Near to far within a program; reuses the last frame's order where it still holds.
     void SortFaces(const Vec3& camPos, const Vec3& camFwd);
@@ -243,6 +269,8 @@ private:
     BoxTable _solidBoxes;
     std::vector<std::pair<int32_t, GpuInstance>> _sortScratch;
     std::vector<uint32_t> _faceOrder; // faces as collected, in drawing order
+    std::vector<uint64_t> _radixScratch[2];
+    std::vector<uint32_t> _radixCounts;
     std::vector<std::pair<uint64_t, uint32_t>> _keyScratch;
     std::vector<GpuInstance> _faceScratch;
     std::vector<std::pair<float, std::pair<int32_t, GpuInstance>>> _transparentScratch;

@@ -46,6 +46,7 @@ struct IslandCopy {
     MeshRenderer* ball = nullptr;
     MeshRenderer* twoSlots = nullptr;   // a cylinder with two materials
     MeshRenderer* pane = nullptr;       // see-through
+    MeshRenderer* gapped[2] = {};       // 0.98 blocks on a 1.0 pitch, hiding each other's faces
 
     IslandCopy(Materials& m, bool keep) {
         world.AddSystem(std::make_unique<CameraBrain>(), system_order::Cameras);
@@ -79,6 +80,8 @@ struct IslandCopy {
         twoSlots = root("Drum", {0, 1.5f, 3}, MeshDesc{EMeshShape::Cylinder, {1, 2, 1}}, &m.stone);
         twoSlots->SetSharedMaterial(&m.fill, 1);
         pane = root("Pane", {2, 1, -2}, MeshDesc{EMeshShape::Box, {2, 1, 0.2f}}, &m.glass);
+        for (int i = 0; i < 2; ++i)
+            gapped[i] = root("Gapped", {-6.0f + float(i), 0, -1}, MeshDesc{EMeshShape::BevelledBox, {0.98f, 0.98f, 0.98f}}, &m.stone);
     }
 };
 
@@ -150,6 +153,9 @@ TEST(KeptCollection, EveryChangeGivesTheFrameAFreshCollectionGives) {
         {"a slot swapped", [](IslandCopy& c, Materials& m) { c.twoSlots->SetSharedMaterial(&m.grass, 1); }},
         {"no shadow cast", [](IslandCopy& c, Materials&) { c.ball->castShadows = false; }},
         {"a block destroyed", [](IslandCopy& c, Materials&) { c.blocks[5]->GetNode().Destroy(); }},
+        {"a gapped block away", [](IslandCopy& c, Materials&) { c.gapped[1]->GetNode().SetPosition({-4, 0, -3}); }},
+        {"and back", [](IslandCopy& c, Materials&) { c.gapped[1]->GetNode().SetPosition({-5, 0, -1}); }},
+        {"a gapped block grown", [](IslandCopy& c, Materials&) { c.gapped[0]->mesh.size = {1, 1, 1}; }},
         {"a block on another's place", [](IslandCopy& c, Materials&) { c.loose->GetNode().SetPosition({-1, 0, -1}); }},
         {"the camera moved", [](IslandCopy& c, Materials&) { c.camera->SetPosition({1, 9, -12}); }},
         {"the camera turned", [](IslandCopy& c, Materials&) { c.camera->LookAt({2, 0, 1}); }},
