@@ -197,6 +197,7 @@ void RenderSystem::Unregister(MeshRenderer& r) {
     _renderers[i] = _renderers.back();
     _renderers[i]->_systemIndex = int32_t(i);
     _renderers.pop_back();
+    _deadSlots += _collected[i].slotCount;
     if (i + 1 < _collected.size()) _collected[i] = std::move(_collected.back());
     _collected.pop_back();
     r._system = nullptr;
@@ -456,11 +457,12 @@ uint8_t RenderSystem::HiddenFaces(const Collected& c) const {
 
 RenderSystem::EChanged RenderSystem::Changed(const Collected& e, const MeshRenderer& r, uint32_t transformVersion) const {
     if (!e.built || !_settings.keepCollected || e.lookVersion != r._lookVersion || !(e.mesh == r.mesh) ||
-        e.slots.size() != std::max<size_t>(1, r.MaterialCount()))
+        e.slotCount != std::max<size_t>(1, r.MaterialCount()))
         return EChanged::Look;
-    for (size_t s = 0; s < e.slots.size(); ++s) {
+    const KeptSlot* slots = &_keptSlots[e.firstSlot];
+    for (size_t s = 0; s < e.slotCount; ++s) {
         const Material* m = r.EffectiveMaterial(s);
-        if (m != e.slots[s].material || (m ? m : &_defaultMaterial)->Version() != e.slots[s].materialVersion)
+        if (m != slots[s].material || (m ? m : &_defaultMaterial)->Version() != slots[s].materialVersion)
             return EChanged::Look;
     }
     return e.transformVersion != transformVersion ? EChanged::Pose : EChanged::Nothing;
@@ -480,8 +482,10 @@ void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersio
     e.towardsLight = 0;
     if (poseOnly) {
         // The looks stand; only the matrices move.
-        for (Collected::Slot& slot : e.slots)
+        for (uint32_t s = 0; s < e.slotCount; ++s) {
+            KeptSlot& slot = _keptSlots[e.firstSlot + s];
             slot.inst.model = !slot.seeThrough && e.isBox ? glm::scale(e.world, r.mesh.size) : e.world;
+        }
         return;
     }
 
@@ -502,9 +506,17 @@ void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersio
 
     const MeshData& mesh = _meshes.Get(r._meshId);
     const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
-    e.slots.resize(std::max<size_t>(1, r.MaterialCount()));
-    for (size_t s = 0; s < e.slots.size(); ++s) {
-        Collected::Slot& slot = e.slots[s];
+    const uint32_t slotCount = uint32_t(std::max<size_t>(1, r.MaterialCount()));
+    if (slotCount > e.slotCount) {
+        _deadSlots += e.slotCount;
+        e.firstSlot = uint32_t(_keptSlots.size());
+        _keptSlots.resize(_keptSlots.size() + slotCount);
+    } else {
+        _deadSlots += e.slotCount - slotCount;
+    }
+    e.slotCount = slotCount;
+    for (size_t s = 0; s < slotCount; ++s) {
+        KeptSlot& slot = _keptSlots[e.firstSlot + s];
         slot.material = r.EffectiveMaterial(s);
         const Material* m = slot.material ? slot.material : &_defaultMaterial;
         slot.materialVersion = m->Version();
@@ -533,6 +545,18 @@ void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersio
     }
 }
 
+void RenderSystem::PackSlots() {
+    std::vector<KeptSlot> packed;
+    packed.reserve(_keptSlots.size() - _deadSlots);
+    for (Collected& e : _collected) {
+        const uint32_t first = uint32_t(packed.size());
+        packed.insert(packed.end(), _keptSlots.begin() + e.firstSlot, _keptSlots.begin() + e.firstSlot + e.slotCount);
+        e.firstSlot = first;
+    }
+    _keptSlots.swap(packed);
+    _deadSlots = 0;
+}
+
 void RenderSystem::Collect(Camera* camera) {
     (void)camera;
     _candidates.clear();
@@ -553,7 +577,16 @@ void RenderSystem::Collect(Camera* camera) {
     bool layoutChanged = allLayout;
     _layoutOrderChanged = false;
     KeyBits changedPlaces;
-    for (size_t i = 0; i < _renderers.size(); ++i) {
+    if (_deadSlots > 256 && _deadSlots * 2 > _keptSlots.size()) PackSlots();
+    const size_t count = _renderers.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The renderers and their nodes lie all over the heap: ask for them a
+        // few renderers ahead, so their cache misses overlap.
+        if (i + 8 < count) {
+            __builtin_prefetch(_renderers[i + 8]);
+            __builtin_prefetch(reinterpret_cast<const char*>(_renderers[i + 8]) + 64);
+        }
+        if (i + 4 < count) __builtin_prefetch(&_renderers[i + 4]->GetNode());
         MeshRenderer* r = _renderers[i];
         Collected& e = _collected[i];
         e.layoutMoved = false;
@@ -649,8 +682,8 @@ void RenderSystem::Collect(Camera* camera) {
             }
         }
         const uint8_t hidden = c.isBox ? c.hidden : 0;
-        for (size_t s = 0; s < c.slots.size(); ++s) {
-            const Collected::Slot& slot = c.slots[s];
+        for (size_t s = 0; s < c.slotCount; ++s) {
+            const KeptSlot& slot = _keptSlots[c.firstSlot + s];
             const bool casts = inShadow && !slot.seeThroughMaterial;
             if (slot.seeThrough) {
                 if (!inView || slot.alpha <= 0.002f) continue;

@@ -180,15 +180,17 @@ private:
     };
     // What one renderer gives the frame, kept while what it was built from
     // stays (see Current); by the renderer's place in _renderers.
+    struct KeptSlot {
+        const Material* material = nullptr; // the slot's effective material as built (null: none)
+        uint32_t materialVersion = 0;
+        GpuInstance inst;         // box faces: the face index is filled in when drawn
+        float alpha = 1.0f;
+        bool seeThrough = false;  // blended, back to front
+        bool seeThroughMaterial = false; // casts no shadow
+    };
     struct Collected {
-        struct Slot {
-            const Material* material = nullptr; // the slot's effective material as built (null: none)
-            uint32_t materialVersion = 0;
-            GpuInstance inst;         // box faces: the face index is filled in when drawn
-            float alpha = 1.0f;
-            bool seeThrough = false;  // blended, back to front
-            bool seeThroughMaterial = false; // casts no shadow
-        };
+        // Read every frame.
+        uint32_t firstSlot = 0, slotCount = 0; // in _keptSlots
         bool built = false;
         uint32_t transformVersion = 0;
         uint32_t lookVersion = 0;
@@ -212,7 +214,6 @@ private:
         uint8_t hidden = 0;       // faces a neighbour covers
         Vec3 litBy{0};            // the sun direction towardsLight was worked out for
         uint8_t towardsLight = 0; // faces turned to the sun
-        std::vector<Slot> slots;
     };
 
     void BuildLighting(World& world);
@@ -234,6 +235,12 @@ private:
     std::unique_ptr<IRenderBackend> _backend;
     std::vector<MeshRenderer*> _renderers;
     std::vector<Collected> _collected; // by renderer, as _renderers
+    // The slots of every kept renderer, a run each, mostly in the renderers'
+    // order (so a frame reads them front to back); runs given up are
+    // gathered away when they add up.
+    std::vector<KeptSlot> _keptSlots;
+    size_t _deadSlots = 0;
+    void PackSlots();
     bool _layoutOrderChanged = false;  // a solid box left or changed its place in _renderers
     std::vector<DirectionalLight*> _lights;
     std::vector<RenderEnvironment*> _environments;
