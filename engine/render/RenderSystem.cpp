@@ -582,11 +582,11 @@ void RenderSystem::Collect(Camera* camera) {
     for (size_t i = 0; i < count; ++i) {
         // The renderers and their nodes lie all over the heap: ask for them a
         // few renderers ahead, so their cache misses overlap.
-        if (i + 8 < count) {
-            __builtin_prefetch(_renderers[i + 8]);
-            __builtin_prefetch(reinterpret_cast<const char*>(_renderers[i + 8]) + 64);
+        if (i + 16 < count) {
+            __builtin_prefetch(_renderers[i + 16]);
+            __builtin_prefetch(reinterpret_cast<const char*>(_renderers[i + 16]) + 64);
         }
-        if (i + 4 < count) __builtin_prefetch(&_renderers[i + 4]->GetNode());
+        if (i + 8 < count) __builtin_prefetch(&_renderers[i + 8]->GetNode());
         MeshRenderer* r = _renderers[i];
         Collected& e = _collected[i];
         e.layoutMoved = false;
@@ -637,6 +637,10 @@ void RenderSystem::Collect(Camera* camera) {
             layoutChanged = true;
         }
         if (!e.inLayout) e.hidden = 0; // hides nothing, is hidden by nothing
+        // What the drawing pass needs of the renderer, so it reads the entries alone.
+        e.still = r->_stillFrames >= _settings.stillFrames;
+        e.castShadows = r->castShadows;
+        e.meshId = r->_meshId;
         _candidates.push_back(uint32_t(i));
     }
 
@@ -661,12 +665,11 @@ void RenderSystem::Collect(Camera* camera) {
     _stillFacesScratch.clear();
 
     for (uint32_t i : _candidates) {
-        MeshRenderer& r = *_renderers[i];
         Collected& c = _collected[i];
         ++_stats.renderers;
-        const bool still = r._stillFrames >= _settings.stillFrames;
+        const bool still = c.still;
         const bool inView = view.Sphere(c.centre, c.radius);
-        const bool inShadow = _frame.lighting.shadows && r.castShadows && shadow.Sphere(c.centre, c.radius);
+        const bool inShadow = _frame.lighting.shadows && c.castShadows && shadow.Sphere(c.centre, c.radius);
         if (!inView) ++_stats.culled;
         if (!inView && !inShadow) continue;
 
@@ -687,7 +690,7 @@ void RenderSystem::Collect(Camera* camera) {
             const bool casts = inShadow && !slot.seeThroughMaterial;
             if (slot.seeThrough) {
                 if (!inView || slot.alpha <= 0.002f) continue;
-                _transparentScratch.push_back({glm::dot(c.centre - camPos, camFwd), {r._meshId, slot.inst}});
+                _transparentScratch.push_back({glm::dot(c.centre - camPos, camFwd), {c.meshId, slot.inst}});
                 ++_stats.transparentInstances;
             } else if (c.isBox) {
                 GpuInstance inst = slot.inst;
@@ -708,10 +711,10 @@ void RenderSystem::Collect(Camera* camera) {
                 }
             } else {
                 if (inView) {
-                    _sortScratch.push_back({r._meshId, slot.inst});
+                    _sortScratch.push_back({c.meshId, slot.inst});
                     ++_stats.meshInstances;
                 }
-                if (casts) (still ? _stillShadowScratch : _shadowScratch).push_back({r._meshId, ShadowCaster(slot.inst)});
+                if (casts) (still ? _stillShadowScratch : _shadowScratch).push_back({c.meshId, ShadowCaster(slot.inst)});
             }
         }
     }

@@ -191,6 +191,9 @@ private:
     struct Collected {
         // Read every frame.
         uint32_t firstSlot = 0, slotCount = 0; // in _keptSlots
+        int32_t meshId = -1;
+        bool still = false;       // this frame: a caster kept in the still casters' map
+        bool castShadows = false; // this frame
         bool built = false;
         uint32_t transformVersion = 0;
         uint32_t lookVersion = 0;
