@@ -22,7 +22,7 @@ import os
 
 import cjson
 
-# Building sites (x, z) on the island's top; generate.py keeps vegetation off them.
+# Building sites (x, z) on the island's top; generate.py keeps its rocks off them (the trees grow on the beach).
 UPGRADES_SITE = (8.0, 11.0)
 OFFICE_SITE = (-8.0, 11.0)
 MONUMENT_SITE = (8.5, -6.5)
@@ -49,7 +49,7 @@ PIER_SIGN = [2.9, -0.9, -1.4]
 MIN_PRIORITY = -2147483648
 ROOT = "Island/Buildings"
 
-# Boxes (x0, x1, z0, z1) kept clear of vegetation: each building with its zone
+# Boxes (x0, x1, z0, z1) kept clear of rocks: each building with its zone
 # and the view of it from the zone's guide camera (8.5 m south of the pad), the pier's sign.
 KEEP_OUT = [
     (UPGRADES_SITE[0] - 3.4, UPGRADES_SITE[0] + 3.4, UPGRADES_SITE[1] - 16.0, UPGRADES_SITE[1] + 3.3),

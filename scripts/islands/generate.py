@@ -46,7 +46,7 @@ PLAYER_SPAWN = [-1.6, 0, -11.2]
 OFFICE_NODE = [-7.0, 0.5, 9.0]   # bots are hired at the office and start there
 BOT_SPAWN = OFFICE_NODE
 FACTORY = [0, 0, 19]
-# Kept clear of vegetation: the shaft and its paths, the factory, the building
+# Kept clear of rocks (the trees grow on the beach): the shaft and its paths, the factory, the building
 # sites on both sides of the factory, the path down to the pier, and the lift's
 # shaft with the ground south of it down to the shore, where the cameras look
 # down at a car riding the lift (a tree there would fill the picture, a rock
