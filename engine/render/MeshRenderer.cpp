@@ -37,7 +37,10 @@ const Material* MeshRenderer::SharedMaterial(size_t slot) const {
     return slot < _materials.size() ? _materials[slot].asset : nullptr;
 }
 
-void MeshRenderer::GrowMaterialSlots(size_t count) { _materials.resize(count); }
+void MeshRenderer::GrowMaterialSlots(size_t count) {
+    _materials.resize(count);
+    ++_lookVersion;
+}
 
 void MeshRenderer::SetSharedMaterial(const Material* material, size_t slot) {
     // Growing is rare and kept out of line: swapping a look stays a few stores.
@@ -59,7 +62,7 @@ void MeshRenderer::SetSharedMaterials(const std::vector<const Material*>& materi
 }
 
 Material* MeshRenderer::MaterialInstance(size_t slot) {
-    if (slot >= _materials.size()) _materials.resize(slot + 1);
+    if (slot >= _materials.size()) GrowMaterialSlots(slot + 1);
     if (slot >= _instances.size()) _instances.resize(slot + 1);
     if (!_instances[slot]) {
         const Material* shared = _materials[slot].asset;

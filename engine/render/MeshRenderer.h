@@ -67,7 +67,7 @@ public:
     Color ResolvedColor(int propertyId, size_t slot = 0) const;
     float ResolvedFloat(int propertyId, size_t slot = 0) const;
 
-    // Changes whenever the slots' materials are swapped, an instance is made or
+    // Changes whenever the slots' materials are swapped or added, an instance is made or
     // the overrides or the fade change (writes into a material itself show in
     // Material::Version). Setting what is already set changes nothing, so the
     // render system keeps what it collected of a renderer set the same each frame.

@@ -459,11 +459,12 @@ RenderSystem::EChanged RenderSystem::Changed(const Collected& e, const MeshRende
     if (!e.built || !_settings.keepCollected || e.lookVersion != r._lookVersion || !(e.mesh == r.mesh) ||
         e.slotCount != std::max<size_t>(1, r.MaterialCount()))
         return EChanged::Look;
+    // The same look version means the same materials in the slots (every way
+    // of swapping one counts there), so only the materials themselves are asked.
     const KeptSlot* slots = &_keptSlots[e.firstSlot];
     for (size_t s = 0; s < e.slotCount; ++s) {
-        const Material* m = r.EffectiveMaterial(s);
-        if (m != slots[s].material || (m ? m : &_defaultMaterial)->Version() != slots[s].materialVersion)
-            return EChanged::Look;
+        const Material* m = slots[s].material;
+        if ((m ? m : &_defaultMaterial)->Version() != slots[s].materialVersion) return EChanged::Look;
     }
     return e.transformVersion != transformVersion ? EChanged::Pose : EChanged::Nothing;
 }
