@@ -7,6 +7,9 @@
 // frame time, fixed iteration count), no network, no sleeping; the copied
 // save folder is removed afterwards.
 //
+// The drawn variant builds every frame's picture (for a backend that draws
+// nothing), as the window does: the game's own CPU per drawn frame.
+//
 // Instruction counts of the measured frames alone:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*'
 //            build/bench/bench/bench_framebench
@@ -63,17 +66,26 @@ struct SaveCopy {
 
 struct Measured {
     long frames = 0;
+    long recollected = 0;       // drawn: renderers built again, over all frames
+    long solidBoxesChanged = 0; // drawn: frames that worked the hidden faces out again
+    long facesSorted = 0;       // drawn: frames whose faces were sorted from scratch
     long allocatingFrames = 0; // frames with at least one heap allocation
     long mostInOneFrame = 0;
 };
 
 // Kept out of line so callgrind can count these frames alone (see the top).
-[[gnu::noinline]] Measured MeasuredFrames(benchmark::State& state, engine::HeadlessApplication& app) {
+[[gnu::noinline]] Measured MeasuredFrames(benchmark::State& state, engine::HeadlessApplication& app,
+                                          const engine::RenderSystem* drawn) {
     Measured m;
     for (auto _ : state) {
         const long before = bench::Allocations();
         app.Step();
         const long made = bench::Allocations() - before;
+        if (drawn) {
+            m.recollected += drawn->Stats().recollected;
+            m.solidBoxesChanged += drawn->Stats().solidBoxesChanged ? 1 : 0;
+            m.facesSorted += drawn->Stats().facesSorted ? 1 : 0;
+        }
         ++m.frames;
         if (made > 0) ++m.allocatingFrames;
         if (made > m.mostInOneFrame) m.mostInOneFrame = made;
@@ -81,7 +93,10 @@ struct Measured {
     return m;
 }
 
-void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
+// `drawn`: the renderer builds every frame's picture for a backend that draws
+// nothing, so the measured frame is the game's own CPU per drawn frame in the
+// window (world, render collection, HUD) without the driver's.
+void RunIslandZeroTenBots(benchmark::State& state, bool drawn) {
     SaveCopy save;
     if (!save.error.empty()) {
         state.SkipWithError(save.error.c_str());
@@ -94,6 +109,8 @@ void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    engine::RenderSystem* rs = drawn ? boot.GetWorld().FindSystem<engine::RenderSystem>() : nullptr;
+    if (rs) rs->SetDrawing(true);
     engine::HeadlessApplication app(boot.GetWorld(), kFrame);
     game::IslandCycleScript script(boot, app);
     // The figure walks to the car; a minute is plenty.
@@ -108,7 +125,7 @@ void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
     }
     app.Step(WarmFrames());
     const long before = bench::Allocations();
-    const Measured m = MeasuredFrames(state, app);
+    const Measured m = MeasuredFrames(state, app, rs);
     const long allocations = bench::Allocations() - before;
     // Digging is full of one-off events (a layer built, an item picked up,
     // a save written): the mean, and how many frames allocate at all.
@@ -116,9 +133,20 @@ void BM_IslandZeroTenBotsFrame(benchmark::State& state) {
     state.counters["allocs"] = double(allocations);
     state.counters["allocating_frames"] = double(m.allocatingFrames);
     state.counters["most_in_a_frame"] = double(m.mostInOneFrame);
+    if (rs && m.frames) {
+        // How much of the collection was kept: renderers built again per frame,
+        // the share of frames that worked out the hidden faces or sorted the faces anew.
+        state.counters["recollected_per_frame"] = double(m.recollected) / double(m.frames);
+        state.counters["solid_boxes_changed"] = double(m.solidBoxesChanged) / double(m.frames);
+        state.counters["faces_sorted"] = double(m.facesSorted) / double(m.frames);
+    }
 }
+
+void BM_IslandZeroTenBotsFrame(benchmark::State& state) { RunIslandZeroTenBots(state, false); }
+void BM_IslandZeroTenBotsDrawnFrame(benchmark::State& state) { RunIslandZeroTenBots(state, true); }
 
 } // namespace
 
+BENCHMARK(BM_IslandZeroTenBotsDrawnFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IslandZeroTenBotsFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

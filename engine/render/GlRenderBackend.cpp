@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
@@ -88,6 +89,8 @@ private:
     // Casters into a shadow map (cleared first with `clear`), inside the frame's shadow region.
     void DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
                      const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame, const MeshLibrary& meshes);
+    // The texels of the shadow map the moving casters can draw into (x0, y0, x1, y1).
+    glm::ivec4 MovingCasterTexels(const RenderFrame& frame, const MeshLibrary& meshes) const;
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
@@ -132,6 +135,11 @@ private:
     GLuint _stillFbo = 0, _stillTex = 0;
     uint64_t _stillVersion = ~uint64_t(0);
     GLuint _shadowLookup = 0; // the map the scene reads this frame
+    // The map of all casters holds the still casters' map of `_shadowHolds`
+    // everywhere but inside `_movedTexels`, where last frame's moving casters
+    // were drawn: only that much is copied back before this frame's are drawn.
+    uint64_t _shadowHolds = ~uint64_t(0);
+    glm::ivec4 _movedTexels{0, 0, 0, 0}; // x0, y0, x1, y1
 
     std::unordered_map<TextureId, Texture> _textures;
     TextureId _nextTexture = 1;
@@ -317,6 +325,7 @@ void GlRenderBackend::EnsureShadowMap(int size) {
     _shadowSize = size;
     _shadowMapClear = false;
     _stillVersion = ~uint64_t(0);
+    _shadowHolds = ~uint64_t(0);
     if (!_shadowFbo) {
         glGenFramebuffers(1, &_shadowFbo);
         glGenTextures(1, &_shadowTex);
@@ -377,6 +386,34 @@ void GlRenderBackend::DrawCasters(GLuint fbo, const std::vector<GpuInstance>& fa
     }
     glEnable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+}
+
+glm::ivec4 GlRenderBackend::MovingCasterTexels(const RenderFrame& frame, const MeshLibrary& meshes) const {
+    // Box faces are unit quads about the box's centre; meshes go by their bounds.
+    Vec2 lo(1e30f), hi(-1e30f);
+    const Mat4& toMap = frame.lighting.shadowViewProjection;
+    const auto take = [&](const Mat4& model, const Vec3& a, const Vec3& b) {
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 local{(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z};
+            const Vec4 p = toMap * (model * Vec4(local, 1.0f));
+            lo = glm::min(lo, Vec2(p));
+            hi = glm::max(hi, Vec2(p));
+        }
+    };
+    for (const GpuInstance& f : frame.shadowFaces) take(f.model, Vec3(-0.5f), Vec3(0.5f));
+    for (const MeshBatch& b : frame.shadowBatches) {
+        if (b.meshId < 0 || size_t(b.meshId) >= meshes.Count()) continue;
+        const MeshData& m = meshes.Get(b.meshId);
+        for (uint32_t i = b.first; i < b.first + b.count && i < frame.shadowMeshes.size(); ++i)
+            take(frame.shadowMeshes[i].model, m.boundsMin, m.boundsMax);
+    }
+    if (lo.x > hi.x) return {0, 0, 0, 0};
+    // To texels (the map is orthographic: no divide), two spare each side for the rasteriser's rounding.
+    const float half = 0.5f * float(_shadowSize);
+    const auto texel = [&](float ndc, float spare) {
+        return std::clamp(int(std::floor((ndc * half + half) + spare)), 0, _shadowSize);
+    };
+    return {texel(lo.x, -2.0f), texel(lo.y, -2.0f), texel(hi.x, 3.0f), texel(hi.y, 3.0f)};
 }
 
 void GlRenderBackend::EnsureMesh(const MeshLibrary& meshes, int32_t id) {
@@ -494,8 +531,13 @@ bool GlRenderBackend::UseScene(bool faces, ESceneVariant variant, const RenderFr
 }
 
 void GlRenderBackend::DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame) {
-    for (const MeshBatch& b : batches)
-        if (UseScene(true, b.variant, frame)) DrawFaces(b.first, b.count);
+    // Bevelled faces first: they are the blocks of the ground and what stands on
+    // it, in front of most plain lit faces (the cliffs under the ground, walls
+    // behind), so the depth test then spares the hidden pixels their shading.
+    const auto bevelled = [](ESceneVariant v) { return v == ESceneVariant::Bevel || v == ESceneVariant::BevelInShade; };
+    for (const bool first : {true, false})
+        for (const MeshBatch& b : batches)
+            if (bevelled(b.variant) == first && UseScene(true, b.variant, frame)) DrawFaces(b.first, b.count);
 }
 
 void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes,
@@ -551,6 +593,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
             glClearDepth(1.0);
             glClear(GL_DEPTH_BUFFER_BIT);
             _shadowMapClear = true;
+            _shadowHolds = ~uint64_t(0);
         }
         _shadowLookup = _shadowTex;
         _stillVersion = ~uint64_t(0);
@@ -563,11 +606,19 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         if (frame.shadowFaces.empty() && frame.shadowMeshes.empty()) {
             _shadowLookup = _stillTex;
         } else {
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
-            glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            // The copy runs on the driver's thread ahead of the frame: copy back only
+            // where last frame's moving casters were, unless the still map changed since.
+            const glm::ivec4 all{0, 0, _shadowSize, _shadowSize};
+            const glm::ivec4 r = _shadowHolds == _stillVersion ? _movedTexels : all;
+            if (r.z > r.x && r.w > r.y) {
+                glDisable(GL_SCISSOR_TEST);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+                glBlitFramebuffer(r.x, r.y, r.z, r.w, r.x, r.y, r.z, r.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            }
             DrawCasters(_shadowFbo, frame.shadowFaces, frame.shadowMeshes, frame.shadowBatches, false, frame, meshes);
+            _shadowHolds = _stillVersion;
+            _movedTexels = MovingCasterTexels(frame, meshes);
             _shadowLookup = _shadowTex;
         }
         _shadowMapClear = false;

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <bit>
+
 #include "engine/render/MaterialProperty.h"
 
 namespace engine {
@@ -56,6 +58,20 @@ void Material::CopyPropertiesFrom(const Material& other) {
     emission = other.emission;
     transparent = other.transparent;
     bevel = other.bevel;
+}
+
+} // namespace engine
+
+namespace engine {
+
+Material::Drawn Material::Snapshot() const {
+    Drawn d;
+    const float floats[] = {baseColor.r, baseColor.g, baseColor.b, baseColor.a, alpha, fill,
+                            emission.r,  emission.g,  emission.b,  emission.a,  bevel};
+    for (size_t i = 0; i < std::size(floats); ++i) d.bits[i] = std::bit_cast<uint32_t>(floats[i]);
+    d.bits[11] = uint32_t(shader);
+    d.bits[12] = transparent ? 1u : 0u;
+    return d;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // body skins rely on that); per-renderer looks go through property overrides.
 //
 //   { "type": "Material", "shader": "Lit", "baseColor": "#6CC24A", "transparent": false }
+#include <cstdint>
 #include <string_view>
 
 #include "engine/content/Asset.h"
@@ -53,8 +54,30 @@ public:
     const Material* Source() const { return _source; }
     void SetSource(const Material* source) { _source = source; }
 
+    // A number that changes whenever a property the renderer draws with changed
+    // since it was last asked, however it was written (a setter, a field set
+    // straight, the content loader): the render system keeps what it collected
+    // of a renderer while the versions of its materials stay. Bit for bit, so
+    // even 0 turned -0 counts.
+    uint32_t Version() const {
+        const Drawn now = Snapshot();
+        if (!(now == _drawn)) {
+            _drawn = now;
+            ++_version;
+        }
+        return _version;
+    }
+
 private:
+    struct Drawn {
+        uint32_t bits[13] = {};
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn Snapshot() const;
+
     const Material* _source = nullptr;
+    mutable Drawn _drawn{};
+    mutable uint32_t _version = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/MaterialProperty.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 namespace engine {
@@ -68,6 +69,12 @@ float MaterialPropertyBlock::GetFloat(int id, float fallback) const {
     float v = fallback;
     TryGetFloat(id, v);
     return v;
+}
+
+bool MaterialPropertyBlock::SameBits(const MaterialPropertyBlock& other) const {
+    static_assert(sizeof(Entry) == sizeof(int) + sizeof(Vec4), "entries compare as bytes");
+    return _entries.size() == other._entries.size() &&
+           (_entries.empty() || std::memcmp(_entries.data(), other._entries.data(), _entries.size() * sizeof(Entry)) == 0);
 }
 
 void MaterialPropertyBlock::Remove(int id) {

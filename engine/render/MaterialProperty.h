@@ -46,6 +46,8 @@ public:
     void Clear() { _entries.clear(); }
     bool IsEmpty() const { return _entries.empty(); }
     bool operator==(const MaterialPropertyBlock&) const = default;
+    // The same overrides bit for bit (where == takes 0 and -0 for one value).
+    bool SameBits(const MaterialPropertyBlock& other) const;
 
 private:
     struct Entry {

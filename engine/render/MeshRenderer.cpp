@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <bit>
+
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 
@@ -20,6 +22,7 @@ void MeshRenderer::DescribeFields(FieldVisitor& f) {
     f("mesh", mesh);
     f("materials", _materials);
     f("castShadows", castShadows);
+    ++_lookVersion; // the visitor may have written the slots
 }
 
 void MeshRenderer::OnEnable() {
@@ -34,11 +37,15 @@ const Material* MeshRenderer::SharedMaterial(size_t slot) const {
     return slot < _materials.size() ? _materials[slot].asset : nullptr;
 }
 
-void MeshRenderer::GrowMaterialSlots(size_t count) { _materials.resize(count); }
+void MeshRenderer::GrowMaterialSlots(size_t count) {
+    _materials.resize(count);
+    ++_lookVersion;
+}
 
 void MeshRenderer::SetSharedMaterial(const Material* material, size_t slot) {
     // Growing is rare and kept out of line: swapping a look stays a few stores.
     if (slot >= _materials.size()) GrowMaterialSlots(slot + 1);
+    if (_materials[slot].asset != material || HasMaterialInstance(slot)) ++_lookVersion;
     _materials[slot].asset = material;
     // Looks are swapped many times a second (a layer of platforms at once): the
     // key is only read when the fields are visited, which names it then.
@@ -50,16 +57,18 @@ void MeshRenderer::SetSharedMaterial(const Material* material, size_t slot) {
 void MeshRenderer::SetSharedMaterials(const std::vector<const Material*>& materials) {
     _materials.clear();
     _instances.clear();
+    ++_lookVersion;
     for (size_t i = 0; i < materials.size(); ++i) SetSharedMaterial(materials[i], i);
 }
 
 Material* MeshRenderer::MaterialInstance(size_t slot) {
-    if (slot >= _materials.size()) _materials.resize(slot + 1);
+    if (slot >= _materials.size()) GrowMaterialSlots(slot + 1);
     if (slot >= _instances.size()) _instances.resize(slot + 1);
     if (!_instances[slot]) {
         const Material* shared = _materials[slot].asset;
         _instances[slot] = shared ? std::make_unique<Material>(*shared) : std::make_unique<Material>();
         _instances[slot]->SetSource(shared);
+        ++_lookVersion;
     }
     return _instances[slot].get();
 }
@@ -71,14 +80,24 @@ const Material* MeshRenderer::EffectiveMaterial(size_t slot) const {
     return SharedMaterial(slot);
 }
 
+void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+    if (_block.SameBits(block)) return;
+    _block = block;
+    ++_lookVersion;
+}
+
 void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block, size_t slot) {
     if (slot >= _slotBlocks.size()) _slotBlocks.resize(slot + 1);
+    if (_slotBlocks[slot].SameBits(block)) return;
     _slotBlocks[slot] = block;
+    ++_lookVersion;
 }
 
 void MeshRenderer::ClearPropertyBlocks() {
+    if (_block.IsEmpty() && _slotBlocks.empty()) return;
     _block.Clear();
     _slotBlocks.clear();
+    ++_lookVersion;
 }
 
 const MaterialPropertyBlock* MeshRenderer::SlotBlock(size_t slot) const {
@@ -102,14 +121,21 @@ float MeshRenderer::ResolvedFloat(int id, size_t slot) const {
 }
 
 void MeshRenderer::SetAnimatedAlpha(float alpha) {
+    const float before = _animatedAlpha;
     _animatedAlpha = math::Clamp01(alpha);
     if (_animatedAlpha >= 1.0f) {
+        if (before < 1.0f || _block.Has(MaterialProperty::Alpha)) ++_lookVersion;
         _block.Remove(MaterialProperty::Alpha);
         return;
     }
     const Material* m = EffectiveMaterial(0);
     const float authored = m && m->transparent ? m->alpha : 1.0f;
-    _block.SetFloat(MaterialProperty::Alpha, authored * _animatedAlpha);
+    float set = 0.0f;
+    const float value = authored * _animatedAlpha;
+    if (!_block.TryGetFloat(MaterialProperty::Alpha, set) || std::bit_cast<uint32_t>(set) != std::bit_cast<uint32_t>(value) ||
+        before != _animatedAlpha)
+        ++_lookVersion;
+    _block.SetFloat(MaterialProperty::Alpha, value);
 }
 
 } // namespace engine

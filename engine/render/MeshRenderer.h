@@ -49,7 +49,7 @@ public:
 
     // ---- Overrides -----------------------------------------------------------
     // The block applies to every slot; a slot block (below) wins over it.
-    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
     const MaterialPropertyBlock& PropertyBlock() const { return _block; }
     void SetPropertyBlock(const MaterialPropertyBlock& block, size_t slot);
@@ -67,6 +67,12 @@ public:
     Color ResolvedColor(int propertyId, size_t slot = 0) const;
     float ResolvedFloat(int propertyId, size_t slot = 0) const;
 
+    // Changes whenever the slots' materials are swapped or added, an instance is made or
+    // the overrides or the fade change (writes into a material itself show in
+    // Material::Version). Setting what is already set changes nothing, so the
+    // render system keeps what it collected of a renderer set the same each frame.
+    uint32_t LookVersion() const { return _lookVersion; }
+
 private:
     friend class RenderSystem;
     const MaterialPropertyBlock* SlotBlock(size_t slot) const;
@@ -77,6 +83,7 @@ private:
     MaterialPropertyBlock _block;
     std::vector<MaterialPropertyBlock> _slotBlocks;
     float _animatedAlpha = 1.0f;
+    uint32_t _lookVersion = 0;
 
     // Bookkeeping of the render system.
     RenderSystem* _system = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -56,7 +57,13 @@ struct Frustum {
     }
 };
 
-int64_t Q(float v) { return int64_t(std::llround(double(v) * kQuantum)); }
+// llround(v * 64): a float times 64 plus a half is exact in a double below
+// 2^29, so truncating it rounds half away from zero as llround does.
+int64_t Q(float v) {
+    const double d = double(v) * kQuantum;
+    if (std::fabs(d) < 536870912.0) return int64_t(d < 0 ? d - 0.5 : d + 0.5);
+    return int64_t(std::llround(d));
+}
 
 ESceneVariant VariantOf(const GpuInstance& i) { return ESceneVariant(int32_t(i.params.w)); }
 
@@ -67,14 +74,22 @@ uint32_t OrderedBits(float v) {
     return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-void ToBatches(std::vector<std::pair<int32_t, GpuInstance>>& items, std::vector<GpuInstance>& out,
-               std::vector<MeshBatch>& batches, bool sortByMesh) {
-    if (sortByMesh)
-        std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) {
-            const int32_t va = int32_t(a.second.params.w), vb = int32_t(b.second.params.w);
-            return va != vb ? va < vb : a.first < b.first;
-        });
-    for (auto& [mesh, inst] : items) {
+// A signed number's bits as an unsigned number in the same order.
+uint32_t OrderedBits(int32_t v) { return uint32_t(v) ^ 0x80000000u; }
+
+// Items by variant, then mesh, in the order they came within one of those
+// (sorted as keys with their index, so nothing is allocated), into runs.
+void ToBatches(const std::vector<std::pair<int32_t, GpuInstance>>& items, std::vector<GpuInstance>& out,
+               std::vector<MeshBatch>& batches, bool sortByMesh, std::vector<std::pair<uint64_t, uint32_t>>& keys) {
+    keys.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        keys.push_back({sortByMesh ? (uint64_t(OrderedBits(int32_t(items[i].second.params.w))) << 32) |
+                                         OrderedBits(items[i].first)
+                                   : 0,
+                        uint32_t(i)});
+    if (sortByMesh) std::sort(keys.begin(), keys.end());
+    for (const auto& [key, index] : keys) {
+        const auto& [mesh, inst] = items[index];
         const ESceneVariant v = VariantOf(inst);
         if (batches.empty() || batches.back().meshId != mesh || batches.back().variant != v)
             batches.push_back({mesh, uint32_t(out.size()), 0, v});
@@ -170,14 +185,21 @@ void RenderSystem::Register(MeshRenderer& r) {
     r._systemIndex = int32_t(_renderers.size());
     r._stillFrames = 0; // one that comes (back) counts as moving until it has stood still a while
     _renderers.push_back(&r);
+    _collected.emplace_back();
 }
 
 void RenderSystem::Unregister(MeshRenderer& r) {
     if (r._system != this) return;
     const size_t i = size_t(r._systemIndex);
+    // The first of two solid boxes in one place is the one that hides faces:
+    // a solid box leaving, or moving up into its place, changes which.
+    if (_collected[i].inLayout || _collected.back().inLayout) _layoutOrderChanged = true;
     _renderers[i] = _renderers.back();
     _renderers[i]->_systemIndex = int32_t(i);
     _renderers.pop_back();
+    _deadSlots += _collected[i].slotCount;
+    if (i + 1 < _collected.size()) _collected[i] = std::move(_collected.back());
+    _collected.pop_back();
     r._system = nullptr;
     r._systemIndex = -1;
 }
@@ -397,10 +419,10 @@ const uint32_t* RenderSystem::BoxTable::Find(const BoxKey& key) const {
     }
 }
 
-uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
-    if (!c.solidBox || !c.axisAligned) return 0;
-    uint8_t mask = 0;
+void RenderSystem::Probe(Collected& c) {
     static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    c.farProbes = 0;
+    c.probeBits = KeyBits{};
     for (int f = 0; f < 6; ++f) {
         const int axis = f / 2;
         // Blocks laid on a grid a little wider than themselves (0.98 on a 1.0
@@ -410,35 +432,174 @@ uint8_t RenderSystem::HiddenFaces(const Candidate& c) const {
         const float size = c.worldSize[axis];
         const float pitch = std::ceil(size * 8.0f - 1e-3f) / 8.0f;
         Vec3 n = c.centre + dirs[f] * size;
-        const uint32_t* found = _solidBoxes.Find({Q(n.x), Q(n.y), Q(n.z)});
-        if (!found && pitch > size && pitch <= size * 1.05f) {
+        c.nearProbe[f] = {Q(n.x), Q(n.y), Q(n.z)};
+        c.probeBits.Add(c.nearProbe[f]);
+        if (pitch > size && pitch <= size * 1.05f) {
             n = c.centre + dirs[f] * pitch;
-            found = _solidBoxes.Find({Q(n.x), Q(n.y), Q(n.z)});
+            c.farProbe[f] = {Q(n.x), Q(n.y), Q(n.z)};
+            c.farProbes |= uint8_t(1u << f);
+            c.probeBits.Add(c.farProbe[f]);
         }
-        if (!found) continue;
-        const Candidate& other = _candidates[*found];
+    }
+}
+
+uint8_t RenderSystem::HiddenFaces(const Collected& c) const {
+    if (!c.inLayout) return 0;
+    uint8_t mask = 0;
+    for (int f = 0; f < 6; ++f) {
+        const uint32_t* found = _solidBoxes.Find(c.nearProbe[f]);
+        if (!found && (c.farProbes & (1u << f))) found = _solidBoxes.Find(c.farProbe[f]);
         // The neighbour must cover the whole face.
-        bool covers = true;
-        for (int a = 0; a < 3; ++a)
-            if (Q(other.worldSize[a]) != Q(c.worldSize[a])) covers = false;
-        if (covers) mask |= uint8_t(1u << f);
+        if (found && _collected[*found].sizeKey == c.sizeKey) mask |= uint8_t(1u << f);
     }
     return mask;
 }
 
+RenderSystem::EChanged RenderSystem::Changed(const Collected& e, const MeshRenderer& r, uint32_t transformVersion) const {
+    if (!e.built || !_settings.keepCollected || e.lookVersion != r._lookVersion || !(e.mesh == r.mesh) ||
+        e.slotCount != std::max<size_t>(1, r.MaterialCount()))
+        return EChanged::Look;
+    // The same look version means the same materials in the slots (every way
+    // of swapping one counts there), so only the materials themselves are asked.
+    const KeptSlot* slots = &_keptSlots[e.firstSlot];
+    for (size_t s = 0; s < e.slotCount; ++s) {
+        const Material* m = slots[s].material;
+        if ((m ? m : &_defaultMaterial)->Version() != slots[s].materialVersion) return EChanged::Look;
+    }
+    return e.transformVersion != transformVersion ? EChanged::Pose : EChanged::Nothing;
+}
+
+void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersion, bool poseOnly) {
+    Node& node = r.GetNode();
+    e.built = true;
+    e.transformVersion = transformVersion;
+    e.world = node.WorldMatrix();
+    e.centre = node.Position();
+    const Vec3 scale = glm::abs(node.LossyScale());
+    e.worldSize = scale * glm::abs(r.mesh.size);
+    e.radius = 0.5f * glm::length(e.worldSize) + 1e-3f;
+    e.axisAligned = e.isBox && std::fabs(node.Rotation().w) > 0.99999f;
+    e.litBy = Vec3(0.0f); // towardsLight is worked out when drawn
+    e.towardsLight = 0;
+    if (poseOnly) {
+        // The looks stand; only the matrices move.
+        for (uint32_t s = 0; s < e.slotCount; ++s) {
+            KeptSlot& slot = _keptSlots[e.firstSlot + s];
+            slot.inst.model = !slot.seeThrough && e.isBox ? glm::scale(e.world, r.mesh.size) : e.world;
+        }
+        return;
+    }
+
+    e.lookVersion = r._lookVersion;
+    e.mesh = r.mesh;
+    e.isBox = r.mesh.IsBox();
+    e.axisAligned = e.isBox && std::fabs(node.Rotation().w) > 0.99999f;
+    e.solidBox = false;
+    if (e.isBox) {
+        bool opaque = r.MaterialCount() > 0 && !r.IsFaded();
+        for (size_t s = 0; s < r.MaterialCount(); ++s) {
+            const Material* m = r.EffectiveMaterial(s);
+            if (!m || m->transparent) opaque = false;
+        }
+        if (r.MaterialCount() == 0) opaque = !r.IsFaded(); // the default material is opaque
+        e.solidBox = opaque;
+    }
+
+    const MeshData& mesh = _meshes.Get(r._meshId);
+    const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
+    const uint32_t slotCount = uint32_t(std::max<size_t>(1, r.MaterialCount()));
+    if (slotCount > e.slotCount) {
+        _deadSlots += e.slotCount;
+        e.firstSlot = uint32_t(_keptSlots.size());
+        _keptSlots.resize(_keptSlots.size() + slotCount);
+    } else {
+        _deadSlots += e.slotCount - slotCount;
+    }
+    e.slotCount = slotCount;
+    for (size_t s = 0; s < slotCount; ++s) {
+        KeptSlot& slot = _keptSlots[e.firstSlot + s];
+        slot.material = r.EffectiveMaterial(s);
+        const Material* m = slot.material ? slot.material : &_defaultMaterial;
+        slot.materialVersion = m->Version();
+        GpuInstance& inst = slot.inst;
+        const Color base = r.ResolvedColor(MaterialProperty::BaseColor, s);
+        const Color emission = r.ResolvedColor(MaterialProperty::Emission, s);
+        const SlotLook look = LookOf(r, *m, s, base.a);
+        slot.alpha = look.alpha;
+        slot.seeThrough = look.seeThrough;
+        slot.seeThroughMaterial = look.seeThroughMaterial;
+        float fillHeight = 1e9f;
+        if (m->shader == EShader::Fill)
+            fillHeight = math::Lerp(mesh.boundsMin.y, mesh.boundsMax.y,
+                                    math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)));
+        inst.color = {base.r, base.g, base.b, look.alpha};
+        inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
+        inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)), float(int(look.variant))};
+        inst.model = e.world;
+        if (!look.seeThrough && e.isBox) {
+            // Faces are unit quads; the box's size goes into the matrix.
+            inst.model = glm::scale(e.world, r.mesh.size);
+            inst.emissionFill.w = m->shader == EShader::Fill
+                                      ? math::Lerp(-0.5f, 0.5f, math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)))
+                                      : 1e9f;
+        }
+    }
+}
+
+void RenderSystem::PackSlots() {
+    std::vector<KeptSlot> packed;
+    packed.reserve(_keptSlots.size() - _deadSlots);
+    for (Collected& e : _collected) {
+        const uint32_t first = uint32_t(packed.size());
+        packed.insert(packed.end(), _keptSlots.begin() + e.firstSlot, _keptSlots.begin() + e.firstSlot + e.slotCount);
+        e.firstSlot = first;
+    }
+    _keptSlots.swap(packed);
+    _deadSlots = 0;
+}
+
 void RenderSystem::Collect(Camera* camera) {
+    (void)camera;
     _candidates.clear();
-    _solidBoxes.Clear(_renderers.size());
     _stats = RenderStats{};
 
     const Mat4 viewProj = _frame.view.projection * _frame.view.view;
     const Frustum view(viewProj);
     const Vec3 camPos = _frame.view.cameraPosition;
     const Vec3 camFwd = _frame.view.cameraForward;
+    const Vec3 toLight = _frame.lighting.toLight;
 
-    // Pass 1: what is in view, where the solid axis-aligned boxes are.
-    for (MeshRenderer* r : _renderers) {
-        if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) continue;
+    // Pass 1: what is drawn, built again where it changed; whether the solid
+    // axis-aligned boxes (which hide each other's faces) moved.
+    // Every box's hidden faces are worked out again when the order of the solid
+    // boxes changed (the first one of a place counts); else only those of
+    // boxes that moved and of boxes that look where a box came, went or moved.
+    bool allLayout = _layoutOrderChanged || !_settings.keepCollected;
+    bool layoutChanged = allLayout;
+    _layoutOrderChanged = false;
+    KeyBits changedPlaces;
+    if (_deadSlots > 256 && _deadSlots * 2 > _keptSlots.size()) PackSlots();
+    const size_t count = _renderers.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The renderers and their nodes lie all over the heap: ask for them a
+        // few renderers ahead, so their cache misses overlap.
+        if (i + 16 < count) {
+            __builtin_prefetch(_renderers[i + 16]);
+            __builtin_prefetch(reinterpret_cast<const char*>(_renderers[i + 16]) + 64);
+        }
+        if (i + 8 < count) __builtin_prefetch(&_renderers[i + 8]->GetNode());
+        MeshRenderer* r = _renderers[i];
+        Collected& e = _collected[i];
+        e.layoutMoved = false;
+        if (!r->IsActiveAndEnabled() || r->mesh.shape == EMeshShape::None) {
+            if (e.inLayout) {
+                layoutChanged = true;
+                changedPlaces.Add(e.key);
+            }
+            e.inLayout = false;
+            e.hidden = 0;
+            continue;
+        }
         Node& node = r->GetNode();
         const uint32_t version = node.TransformVersion();
         if (version != r->_seenTransformVersion) {
@@ -447,25 +608,52 @@ void RenderSystem::Collect(Camera* camera) {
         } else if (r->_stillFrames < _settings.stillFrames) {
             ++r->_stillFrames;
         }
-        Candidate c{r, node.WorldMatrix(), node.Position(), Vec3{0}, 0.0f, false, false, false};
-        const Vec3 scale = glm::abs(node.LossyScale());
-        c.worldSize = scale * glm::abs(r->mesh.size);
-        c.radius = 0.5f * glm::length(c.worldSize) + 1e-3f;
-        c.inView = view.Sphere(c.centre, c.radius);
-        if (r->mesh.IsBox()) {
-            const Quat q = node.Rotation();
-            c.axisAligned = std::fabs(q.w) > 0.99999f;
-            bool opaque = r->MaterialCount() > 0 && !r->IsFaded();
-            for (size_t s = 0; s < r->MaterialCount(); ++s) {
-                const Material* m = r->EffectiveMaterial(s);
-                if (!m || m->transparent) opaque = false;
-            }
-            if (r->MaterialCount() == 0) opaque = !r->IsFaded(); // the default material is opaque
-            c.solidBox = opaque;
-            if (c.solidBox && c.axisAligned)
-                _solidBoxes.Insert(BoxKey{Q(c.centre.x), Q(c.centre.y), Q(c.centre.z)}, uint32_t(_candidates.size()));
+        if (r->_meshId < 0 || !(r->_meshIdDesc == r->mesh)) {
+            r->_meshId = _meshes.Acquire(r->mesh);
+            r->_meshIdDesc = r->mesh;
+            r->_stillFrames = 0;
         }
-        _candidates.push_back(c);
+        const EChanged changed = Changed(e, *r, version);
+        if (changed != EChanged::Nothing) {
+            const bool wasInLayout = e.inLayout;
+            const Vec3 oldCentre = e.centre, oldSize = e.worldSize;
+            Build(e, *r, version, changed == EChanged::Pose);
+            ++_stats.recollected;
+            e.inLayout = e.solidBox && e.axisAligned;
+            if (e.inLayout != wasInLayout || (e.inLayout && (!(e.centre == oldCentre) || !(e.worldSize == oldSize)))) {
+                if (wasInLayout) changedPlaces.Add(e.key);
+                if (e.inLayout) {
+                    e.key = {Q(e.centre.x), Q(e.centre.y), Q(e.centre.z)};
+                    e.sizeKey = {Q(e.worldSize.x), Q(e.worldSize.y), Q(e.worldSize.z)};
+                    Probe(e);
+                    changedPlaces.Add(e.key);
+                }
+                e.layoutMoved = true;
+                layoutChanged = true;
+            }
+        } else if (!e.inLayout && e.solidBox && e.axisAligned) {
+            e.inLayout = true; // back in the frame, unchanged
+            e.layoutMoved = true;
+            changedPlaces.Add(e.key);
+            layoutChanged = true;
+        }
+        if (!e.inLayout) e.hidden = 0; // hides nothing, is hidden by nothing
+        // What the drawing pass needs of the renderer, so it reads the entries alone.
+        e.still = r->_stillFrames >= _settings.stillFrames;
+        e.castShadows = r->castShadows;
+        e.meshId = r->_meshId;
+        _candidates.push_back(uint32_t(i));
+    }
+
+    if (layoutChanged) {
+        _stats.solidBoxesChanged = true;
+        _solidBoxes.Clear(_candidates.size());
+        for (uint32_t i : _candidates)
+            if (_collected[i].inLayout) _solidBoxes.Insert(_collected[i].key, i);
+        for (uint32_t i : _candidates) {
+            Collected& e = _collected[i];
+            if (e.inLayout && (allLayout || e.layoutMoved || e.probeBits.Meets(changedPlaces))) e.hidden = HiddenFaces(e);
+        }
     }
 
     FitShadow();
@@ -477,62 +665,36 @@ void RenderSystem::Collect(Camera* camera) {
     _stillShadowScratch.clear();
     _stillFacesScratch.clear();
 
-    for (const Candidate& c : _candidates) {
-        MeshRenderer& r = *c.renderer;
+    for (uint32_t i : _candidates) {
+        Collected& c = _collected[i];
         ++_stats.renderers;
-        if (r._meshId < 0 || !(r._meshIdDesc == r.mesh)) {
-            r._meshId = _meshes.Acquire(r.mesh);
-            r._meshIdDesc = r.mesh;
-            r._stillFrames = 0;
-        }
-        const bool still = r._stillFrames >= _settings.stillFrames;
-        const float radius = c.radius;
-        const bool inView = c.inView;
-        const bool inShadow = _frame.lighting.shadows && r.castShadows && shadow.Sphere(c.centre, radius);
+        const bool still = c.still;
+        const bool inView = view.Sphere(c.centre, c.radius);
+        const bool inShadow = _frame.lighting.shadows && c.castShadows && shadow.Sphere(c.centre, c.radius);
         if (!inView) ++_stats.culled;
         if (!inView && !inShadow) continue;
 
-        const MeshData& mesh = _meshes.Get(r._meshId);
-        const size_t slots = std::max<size_t>(1, r.MaterialCount());
-        const uint8_t hidden = r.mesh.IsBox() ? HiddenFaces(c) : 0;
-        for (size_t s = 0; s < slots; ++s) {
-            const Material* m = r.EffectiveMaterial(s);
-            if (!m) m = &_defaultMaterial;
-            GpuInstance inst;
-            const Color base = r.ResolvedColor(MaterialProperty::BaseColor, s);
-            const Color emission = r.ResolvedColor(MaterialProperty::Emission, s);
-            const SlotLook look = LookOf(r, *m, s, base.a);
-            const float alpha = look.alpha;
-            const bool seeThrough = look.seeThrough;
-            const bool casts = inShadow && !look.seeThroughMaterial;
-            float fillHeight = 1e9f;
-            if (m->shader == EShader::Fill)
-                fillHeight = math::Lerp(mesh.boundsMin.y, mesh.boundsMax.y,
-                                        math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)));
-            inst.color = {base.r, base.g, base.b, alpha};
-            inst.emissionFill = {emission.r, emission.g, emission.b, fillHeight};
-            const bool bevelled = r.mesh.shape == EMeshShape::BevelledBox;
-            inst.params = {0, bevelled ? m->bevel : 0.0f, float(int(m->shader)), float(int(look.variant))};
-
-            if (seeThrough) {
-                if (!inView || alpha <= 0.002f) continue;
-                inst.model = c.world;
-                _transparentScratch.push_back({glm::dot(c.centre - camPos, camFwd), {r._meshId, inst}});
+        if (c.isBox && !(c.litBy == toLight)) {
+            // Boxes are closed, so their faces turned from the sun alone cast the
+            // shadow: half the shadow-map fill, and lit faces cannot shadow themselves.
+            c.litBy = toLight;
+            c.towardsLight = 0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float d = glm::dot(Vec3(c.world[axis]), toLight);
+                if (d > 0) c.towardsLight |= uint8_t(1u << (axis * 2));
+                if (d < 0) c.towardsLight |= uint8_t(1u << (axis * 2 + 1));
+            }
+        }
+        const uint8_t hidden = c.isBox ? c.hidden : 0;
+        for (size_t s = 0; s < c.slotCount; ++s) {
+            const KeptSlot& slot = _keptSlots[c.firstSlot + s];
+            const bool casts = inShadow && !slot.seeThroughMaterial;
+            if (slot.seeThrough) {
+                if (!inView || slot.alpha <= 0.002f) continue;
+                _transparentScratch.push_back({glm::dot(c.centre - camPos, camFwd), {c.meshId, slot.inst}});
                 ++_stats.transparentInstances;
-            } else if (r.mesh.IsBox()) {
-                // Faces are unit quads; the box's size goes into the matrix.
-                inst.model = glm::scale(c.world, r.mesh.size);
-                inst.emissionFill.w = m->shader == EShader::Fill
-                                          ? math::Lerp(-0.5f, 0.5f, math::Clamp01(r.ResolvedFloat(MaterialProperty::Fill, s)))
-                                          : 1e9f;
-                // Boxes are closed, so their faces turned from the sun alone cast the
-                // shadow: half the shadow-map fill, and lit faces cannot shadow themselves.
-                uint8_t towardsLight = 0;
-                for (int axis = 0; axis < 3; ++axis) {
-                    const float d = glm::dot(Vec3(c.world[axis]), _frame.lighting.toLight);
-                    if (d > 0) towardsLight |= uint8_t(1u << (axis * 2));
-                    if (d < 0) towardsLight |= uint8_t(1u << (axis * 2 + 1));
-                }
+            } else if (c.isBox) {
+                GpuInstance inst = slot.inst;
                 for (int f = 0; f < 6; ++f) {
                     if (hidden & (1u << f)) {
                         if (inView && s == 0) ++_stats.facesHidden;
@@ -543,47 +705,33 @@ void RenderSystem::Collect(Camera* camera) {
                         _frame.faces.push_back(inst);
                         ++_stats.facesDrawn;
                     }
-                    if (casts && !(towardsLight & (1u << f))) {
+                    if (casts && !(c.towardsLight & (1u << f))) {
                         (still ? _stillFacesScratch : _frame.shadowFaces).push_back(ShadowCaster(inst));
                         if (inView) InShade(_frame.faces.back());
                     }
                 }
             } else {
-                inst.model = c.world;
                 if (inView) {
-                    _sortScratch.push_back({r._meshId, inst});
+                    _sortScratch.push_back({c.meshId, slot.inst});
                     ++_stats.meshInstances;
                 }
-                if (casts) (still ? _stillShadowScratch : _shadowScratch).push_back({r._meshId, ShadowCaster(inst)});
+                if (casts) (still ? _stillShadowScratch : _shadowScratch).push_back({c.meshId, ShadowCaster(slot.inst)});
             }
         }
     }
 
-    // Near faces first, so the depth test rejects hidden pixels before shading;
-    // one run per fragment program. Sorted as keys (program, then depth as
-    // ordered bits) with their index, then gathered: a face is 112 bytes.
-    _faceOrder.clear();
-    for (size_t i = 0; i < _frame.faces.size(); ++i) {
-        const GpuInstance& f = _frame.faces[i];
-        _faceOrder.push_back({(uint64_t(uint32_t(int32_t(f.params.w))) << 32) |
-                                  OrderedBits(glm::dot(Vec3(f.model[3]) - camPos, camFwd)),
-                              uint32_t(i)});
-    }
-    std::sort(_faceOrder.begin(), _faceOrder.end());
-    _faceScratch.clear();
-    for (const auto& [key, index] : _faceOrder) _faceScratch.push_back(_frame.faces[index]);
-    _frame.faces.swap(_faceScratch);
+    SortFaces(camPos, camFwd);
     for (size_t i = 0; i < _frame.faces.size(); ++i) {
         const ESceneVariant v = VariantOf(_frame.faces[i]);
         if (_frame.faceBatches.empty() || _frame.faceBatches.back().variant != v)
             _frame.faceBatches.push_back({-1, uint32_t(i), 0, v});
         ++_frame.faceBatches.back().count;
     }
-    ToBatches(_sortScratch, _frame.meshes, _frame.meshBatches, true);
-    ToBatches(_shadowScratch, _frame.shadowMeshes, _frame.shadowBatches, true);
+    ToBatches(_sortScratch, _frame.meshes, _frame.meshBatches, true, _keyScratch);
+    ToBatches(_shadowScratch, _frame.shadowMeshes, _frame.shadowBatches, true, _keyScratch);
     _stillMeshesScratch.clear();
     _stillBatchesScratch.clear();
-    ToBatches(_stillShadowScratch, _stillMeshesScratch, _stillBatchesScratch, true);
+    ToBatches(_stillShadowScratch, _stillMeshesScratch, _stillBatchesScratch, true, _keyScratch);
     // The still casters' map is drawn again only when what it holds changed.
     const bool changed = _shadowFrameMoved || !SameBytes(_stillFacesScratch, _frame.stillShadowFaces) ||
                          !SameBytes(_stillMeshesScratch, _frame.stillShadowMeshes) ||
@@ -597,12 +745,80 @@ void RenderSystem::Collect(Camera* camera) {
     _stats.stillCastersChanged = changed;
     _stats.stillCasters = uint32_t(_frame.stillShadowFaces.size() + _frame.stillShadowMeshes.size());
     _stats.movingCasters = uint32_t(_frame.shadowFaces.size() + _frame.shadowMeshes.size());
-    // Far first, so nearer see-through surfaces blend over farther ones.
-    std::stable_sort(_transparentScratch.begin(), _transparentScratch.end(),
-                     [](auto& a, auto& b) { return a.first > b.first; });
+    // Far first, so nearer see-through surfaces blend over farther ones; in the
+    // order they came where two lie at one depth.
+    _keyScratch.clear();
+    for (size_t i = 0; i < _transparentScratch.size(); ++i)
+        _keyScratch.push_back({~OrderedBits(_transparentScratch[i].first + 0.0f), uint32_t(i)}); // -0 lies at 0
+    std::sort(_keyScratch.begin(), _keyScratch.end());
     _sortScratch.clear();
-    for (auto& t : _transparentScratch) _sortScratch.push_back(t.second);
-    ToBatches(_sortScratch, _frame.transparent, _frame.transparentBatches, false);
+    for (const auto& [key, index] : _keyScratch) _sortScratch.push_back(_transparentScratch[index].second);
+    ToBatches(_sortScratch, _frame.transparent, _frame.transparentBatches, false, _keyScratch);
+}
+
+void RenderSystem::SortFaces(const Vec3& camPos, const Vec3& camFwd) {
+    // Near faces first, so the depth test rejects hidden pixels before shading;
+    // one run per fragment program. The key is the program, then the depth as
+    // ordered bits; the face's place as collected settles ties, so there is one
+    // right order, and a face is 112 bytes: the order is worked out on indices,
+    // then the faces gathered.
+    const size_t n = _frame.faces.size();
+    _faceKeys.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const GpuInstance& f = _frame.faces[i];
+        _faceKeys[i] = (uint64_t(uint32_t(int32_t(f.params.w))) << 32) | OrderedBits(glm::dot(Vec3(f.model[3]) - camPos, camFwd));
+    }
+    const auto before = [&](uint32_t a, uint32_t b) { return _faceKeys[a] != _faceKeys[b] ? _faceKeys[a] < _faceKeys[b] : a < b; };
+    // From one frame to the next the order mostly holds, or nearly: start from
+    // the last one and mend it by insertion while that stays cheap.
+    bool sorted = false;
+    if (_settings.keepCollected && _faceOrder.size() == n) {
+        size_t moves = 0;
+        const size_t budget = 4 * n + 64;
+        sorted = true;
+        for (size_t i = 1; i < n && sorted; ++i) {
+            const uint32_t v = _faceOrder[i];
+            size_t j = i;
+            for (; j > 0 && before(v, _faceOrder[j - 1]); --j) {
+                _faceOrder[j] = _faceOrder[j - 1];
+                if (++moves > budget) break;
+            }
+            _faceOrder[j] = v;
+            if (moves > budget) sorted = false;
+        }
+    }
+    if (!sorted) {
+        _stats.facesSorted = true;
+        _faceOrder.resize(n);
+        // The program takes 3 bits and the depth 32: sorted by those in
+        // three stable passes of 12, 12 and 11 bits from faces in their
+        // collected order, which settles the ties as the index does.
+        bool fits = n < (size_t(1) << 29);
+        for (size_t i = 0; i < n && fits; ++i) fits = (_faceKeys[i] >> 35) == 0;
+        if (!fits) {
+            for (size_t i = 0; i < n; ++i) _faceOrder[i] = uint32_t(i);
+            std::sort(_faceOrder.begin(), _faceOrder.end(), before);
+        } else {
+            std::vector<uint64_t>& a = _radixScratch[0];
+            std::vector<uint64_t>& b = _radixScratch[1];
+            a.resize(n);
+            b.resize(n);
+            for (size_t i = 0; i < n; ++i) a[i] = (_faceKeys[i] << 29) | uint64_t(i);
+            _radixCounts.resize(4096);
+            for (int shift : {29, 41, 53}) {
+                std::fill(_radixCounts.begin(), _radixCounts.end(), 0u);
+                for (uint64_t v : a) ++_radixCounts[(v >> shift) & 4095];
+                uint32_t at = 0;
+                for (uint32_t& c : _radixCounts) at += std::exchange(c, at);
+                for (uint64_t v : a) b[_radixCounts[(v >> shift) & 4095]++] = v;
+                a.swap(b);
+            }
+            for (size_t i = 0; i < n; ++i) _faceOrder[i] = uint32_t(a[i] & ((uint64_t(1) << 29) - 1));
+        }
+    }
+    _faceScratch.clear();
+    for (uint32_t index : _faceOrder) _faceScratch.push_back(_frame.faces[index]);
+    _frame.faces.swap(_faceScratch);
 }
 
 void RenderSystem::FinishFrame() {

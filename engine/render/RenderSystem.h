@@ -18,6 +18,7 @@
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshShape.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/World.h"
 
@@ -37,6 +38,11 @@ struct RenderSettings {
     // Frames a shadow caster must stand still before it joins the cached map of
     // still casters (leaving it again costs one redraw of that map).
     uint32_t stillFrames = 30;
+    // What a renderer gives the frame is kept while its pose, mesh, materials,
+    // overrides and fade stay as they are, and only what changed is built
+    // again. Off: every frame collects every renderer afresh (the same frame,
+    // at the full price; tests compare the two).
+    bool keepCollected = true;
 };
 
 struct RenderStats {
@@ -50,6 +56,9 @@ struct RenderStats {
     uint32_t stillCasters = 0;    // shadow-casting instances kept in the still casters' map
     uint32_t movingCasters = 0;   // shadow-casting instances drawn into the shadow map this frame
     bool stillCastersChanged = false; // this frame the still casters' map has to be redrawn
+    uint32_t recollected = 0;     // renderers whose instances were built again this frame (the rest were kept)
+    bool solidBoxesChanged = false; // the hidden faces were worked out again
+    bool facesSorted = false;       // the faces were sorted from scratch (not the last order mended)
 };
 
 class RenderSystem : public WorldSystem {
@@ -153,26 +162,89 @@ private:
         size_t _mask = 0;
         uint32_t _generation = 0;
     };
-    struct Candidate {
-        MeshRenderer* renderer;
-        Mat4 world;
-        Vec3 centre;
-        Vec3 worldSize; // boxes: edge lengths in world units
-        float radius;   // of a sphere round it
-        bool inView;
-        bool axisAligned;
-        bool solidBox;
+    // A set of box places as bits (a place may share its bit with others).
+    struct KeyBits {
+        uint64_t bits[4] = {0, 0, 0, 0};
+        void Add(const BoxKey& k) {
+            const uint32_t b = Bit(k);
+            bits[b >> 6] |= uint64_t(1) << (b & 63);
+        }
+        bool Meets(const KeyBits& o) const {
+            return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) | (bits[3] & o.bits[3])) != 0;
+        }
+        static uint32_t Bit(const BoxKey& k) {
+            const uint64_t h = (uint64_t(k.x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full) ^
+                               (uint64_t(k.z) * 0x165667B19E3779F9ull);
+            return uint32_t(h >> 56);
+        }
+    };
+    // What one renderer gives the frame, kept while what it was built from
+    // stays (see Current); by the renderer's place in _renderers.
+    struct KeptSlot {
+        const Material* material = nullptr; // the slot's effective material as built (null: none)
+        uint32_t materialVersion = 0;
+        GpuInstance inst;         // box faces: the face index is filled in when drawn
+        float alpha = 1.0f;
+        bool seeThrough = false;  // blended, back to front
+        bool seeThroughMaterial = false; // casts no shadow
+    };
+    struct Collected {
+        // Read every frame.
+        uint32_t firstSlot = 0, slotCount = 0; // in _keptSlots
+        int32_t meshId = -1;
+        bool still = false;       // this frame: a caster kept in the still casters' map
+        bool castShadows = false; // this frame
+        bool built = false;
+        uint32_t transformVersion = 0;
+        uint32_t lookVersion = 0;
+        MeshDesc mesh;
+        Mat4 world{1.0f};
+        Vec3 centre{0};
+        Vec3 worldSize{0}; // boxes: edge lengths in world units
+        float radius = 0;  // of a sphere round it
+        bool isBox = false;
+        bool axisAligned = false;
+        bool solidBox = false;
+        // Among the solid axis-aligned boxes that hide each other's faces, where and how large.
+        bool inLayout = false;
+        BoxKey key{0, 0, 0}, sizeKey{0, 0, 0};
+        // Where it looks for a neighbour on each face: touching, and (bit f of
+        // `farProbes`) the next 1/8 unit out; the places as bits of a signature.
+        BoxKey nearProbe[6], farProbe[6];
+        uint8_t farProbes = 0;
+        KeyBits probeBits;
+        bool layoutMoved = false; // came, went, moved or resized among them this frame
+        uint8_t hidden = 0;       // faces a neighbour covers
+        Vec3 litBy{0};            // the sun direction towardsLight was worked out for
+        uint8_t towardsLight = 0; // faces turned to the sun
     };
 
     void BuildLighting(World& world);
     // The shadow map's projection for the view.
     void FitShadow();
     void Collect(Camera* camera);
-    uint8_t HiddenFaces(const Candidate& c) const;
+    // What changed of a renderer since its instances were built: nothing (they
+    // are what a fresh collection gives), its pose alone, or its look.
+    enum class EChanged { Nothing, Pose, Look };
+    EChanged Changed(const Collected& e, const MeshRenderer& r, uint32_t transformVersion) const;
+    void Build(Collected& e, MeshRenderer& r, uint32_t transformVersion, bool poseOnly);
+    // Where a solid box looks for the neighbours that may hide its faces.
+    static void Probe(Collected& e);
+    uint8_t HiddenFaces(const Collected& c) const;
+    // Near to far within a program; reuses the last frame's order where it still holds.
+    void SortFaces(const Vec3& camPos, const Vec3& camFwd);
     void CollectText();
 
     std::unique_ptr<IRenderBackend> _backend;
     std::vector<MeshRenderer*> _renderers;
+    std::vector<Collected> _collected; // by renderer, as _renderers
+    // The slots of every kept renderer, a run each, mostly in the renderers'
+    // order (so a frame reads them front to back); runs given up are
+    // gathered away when they add up.
+    std::vector<KeptSlot> _keptSlots;
+    size_t _deadSlots = 0;
+    void PackSlots();
+    bool _layoutOrderChanged = false;  // a solid box left or changed its place in _renderers
     std::vector<DirectionalLight*> _lights;
     std::vector<RenderEnvironment*> _environments;
     std::vector<WorldText*> _texts;
@@ -202,10 +274,14 @@ private:
     bool _shadowFrameMoved = false;
 
     // Scratch kept between frames so a steady frame does not allocate.
-    std::vector<Candidate> _candidates;
+    std::vector<uint32_t> _candidates; // renderers drawn or casting this frame, by index
+    std::vector<uint64_t> _faceKeys;   // (program, depth) by face as collected
     BoxTable _solidBoxes;
     std::vector<std::pair<int32_t, GpuInstance>> _sortScratch;
-    std::vector<std::pair<uint64_t, uint32_t>> _faceOrder; // (program and depth, face)
+    std::vector<uint32_t> _faceOrder; // faces as collected, in drawing order
+    std::vector<uint64_t> _radixScratch[2];
+    std::vector<uint32_t> _radixCounts;
+    std::vector<std::pair<uint64_t, uint32_t>> _keyScratch;
     std::vector<GpuInstance> _faceScratch;
     std::vector<std::pair<float, std::pair<int32_t, GpuInstance>>> _transparentScratch;
     std::vector<std::pair<int32_t, GpuInstance>> _shadowScratch, _stillShadowScratch;

@@ -28,14 +28,37 @@ UiRect RectTransform::ParentRect() const {
     return {};
 }
 
+thread_local uint32_t RectTransform::s_paintPass = 0;
+
+namespace {
+thread_local uint32_t g_paintPasses = 0;
+} // namespace
+
+RectTransform::PaintPass::PaintPass() {
+    s_paintPass = ++g_paintPasses;
+    if (s_paintPass == 0) s_paintPass = ++g_paintPasses; // wrapped: 0 means none
+}
+
+RectTransform::PaintPass::~PaintPass() { s_paintPass = 0; }
+
 UiRect RectTransform::Rect() const {
-    if (auto* c = GetNode().GetComponent<Canvas>()) return c->Rect();
-    const UiRect parent = ParentRect();
-    const Vec2 aMin = parent.min + anchorMin * parent.size;
-    const Vec2 aMax = parent.min + anchorMax * parent.size;
-    const Vec2 size = (aMax - aMin) + sizeDelta;
-    const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
-    return {pivotPos - pivot * size, size};
+    if (s_paintPass && _rectPass == s_paintPass) return _rect;
+    UiRect r;
+    if (auto* c = GetNode().GetComponent<Canvas>()) {
+        r = c->Rect();
+    } else {
+        const UiRect parent = ParentRect();
+        const Vec2 aMin = parent.min + anchorMin * parent.size;
+        const Vec2 aMax = parent.min + anchorMax * parent.size;
+        const Vec2 size = (aMax - aMin) + sizeDelta;
+        const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+        r = {pivotPos - pivot * size, size};
+    }
+    if (s_paintPass) {
+        _rect = r;
+        _rectPass = s_paintPass;
+    }
+    return r;
 }
 
 UiXform RectTransform::OwnScale(const UiRect& rect) const {
@@ -46,10 +69,18 @@ UiXform RectTransform::OwnScale(const UiRect& rect) const {
 }
 
 UiXform RectTransform::ToCanvas() const {
-    if (GetNode().GetComponent<Canvas>()) return {};
-    UiXform parent;
-    if (RectTransform* p = ParentTransform()) parent = p->ToCanvas();
-    return parent.Then(OwnScale(Rect()));
+    if (s_paintPass && _toCanvasPass == s_paintPass) return _toCanvas;
+    UiXform x;
+    if (!GetNode().GetComponent<Canvas>()) {
+        UiXform parent;
+        if (RectTransform* p = ParentTransform()) parent = p->ToCanvas();
+        x = parent.Then(OwnScale(Rect()));
+    }
+    if (s_paintPass) {
+        _toCanvas = x;
+        _toCanvasPass = s_paintPass;
+    }
+    return x;
 }
 
 void RectTransform::SetSize(Vec2 size) {

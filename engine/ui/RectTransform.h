@@ -4,6 +4,8 @@
 // anchor point and a size added to the anchored span. The node's local scale
 // scales the rect (and its children) about the pivot, which is what pop-in
 // animations animate.
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/UiRect.h"
 
@@ -43,8 +45,24 @@ public:
     // Fixed-size rect anchored at one point of the parent.
     void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f});
 
+    // While the UI is painted nothing is laid out: within one pass each rect
+    // and canvas mapping is worked out once, where each asks for every
+    // ancestor's (a deep tree would work the top ones out for every node below).
+    class PaintPass {
+    public:
+        PaintPass();
+        ~PaintPass();
+        PaintPass(const PaintPass&) = delete;
+        PaintPass& operator=(const PaintPass&) = delete;
+    };
+
 private:
     UiXform OwnScale(const UiRect& rect) const;
+
+    static thread_local uint32_t s_paintPass; // 0: none under way
+    mutable uint32_t _rectPass = 0, _toCanvasPass = 0;
+    mutable UiRect _rect;
+    mutable UiXform _toCanvas;
 };
 
 } // namespace engine

@@ -301,6 +301,7 @@ void PaintTree(Node& node, UiDrawList& list, const Canvas& canvas, float alpha) 
 void UiSystem::BuildDrawList(UiDrawList& out) {
     out.Clear();
     RebuildLayouts();
+    const RectTransform::PaintPass pass;
     for (Canvas* c : _canvases)
         if (c->IsActiveAndEnabled()) PaintTree(c->GetNode(), out, *c, 1.0f);
 }

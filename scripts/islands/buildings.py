@@ -22,7 +22,7 @@ import os
 
 import cjson
 
-# Building sites (x, z) on the island's top; generate.py keeps vegetation off them.
+# Building sites (x, z) on the island's top; generate.py keeps its rocks off them (the trees grow on the beach).
 UPGRADES_SITE = (8.0, 11.0)
 OFFICE_SITE = (-8.0, 11.0)
 MONUMENT_SITE = (8.5, -6.5)
@@ -39,12 +39,17 @@ ZONE_PREFABS = {"upgrades": "buy-zone-upgrades", "office": "buy-zone-office", "m
 # The jetty's foot (the island's south edge) and where the car stops on it.
 JETTY_FOOT_Z = -13.0
 PIER_TRIGGER = {"center": [0, 0.75, -3.3], "size": [2.4, 1.5, 3.0]}   # from the jetty's foot
-PIER_SIGN = [2.9, 0, 1.3]                                              # beside the jetty's foot, on land
+# The pier's sign stands on the beach beside the jetty's foot, east of it, its
+# posts planted half a metre into the sand (the beach's top is 0.4 below the
+# island's): that low and that near the sea it reads below the garage's sign,
+# which stands higher up the island straight behind it as the ship's camera
+# sees them while the ship comes and goes.
+PIER_SIGN = [2.9, -0.9, -1.4]
 
 MIN_PRIORITY = -2147483648
 ROOT = "Island/Buildings"
 
-# Boxes (x0, x1, z0, z1) kept clear of vegetation: each building with its zone
+# Boxes (x0, x1, z0, z1) kept clear of rocks: each building with its zone
 # and the view of it from the zone's guide camera (8.5 m south of the pad), the pier's sign.
 KEEP_OUT = [
     (UPGRADES_SITE[0] - 3.4, UPGRADES_SITE[0] + 3.4, UPGRADES_SITE[1] - 16.0, UPGRADES_SITE[1] + 3.3),
@@ -66,7 +71,7 @@ def monument_variant(content):
     bought = next(c for c in prefab["root"]["children"] if c["name"] == "Bought")
     camera = next(c for c in bought["children"] if c["name"] == "MapCamera")
     mx, mz = MONUMENT_SITE
-    sign = [PIER_SIGN[0], 1.8, JETTY_FOOT_Z + PIER_SIGN[2]]
+    sign = [PIER_SIGN[0], PIER_SIGN[1] + 1.8, JETTY_FOOT_Z + PIER_SIGN[2]]
     camera["position"] = [round(MAP_SHOT_CAMERA[0] - mx, 3), MAP_SHOT_CAMERA[1], round(MAP_SHOT_CAMERA[2] - mz, 3)]
     camera["components"][0]["lookAt"] = "Bought/MapFocus"
     camera["components"][0]["fieldOfView"] = 50

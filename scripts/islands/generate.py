@@ -46,7 +46,7 @@ PLAYER_SPAWN = [-1.6, 0, -11.2]
 OFFICE_NODE = [-7.0, 0.5, 9.0]   # bots are hired at the office and start there
 BOT_SPAWN = OFFICE_NODE
 FACTORY = [0, 0, 19]
-# Kept clear of vegetation: the shaft and its paths, the factory, the building
+# Kept clear of rocks (the trees grow on the beach): the shaft and its paths, the factory, the building
 # sites on both sides of the factory, the path down to the pier, and the lift's
 # shaft with the ground south of it down to the shore, where the cameras look
 # down at a car riding the lift (a tree there would fill the picture, a rock
@@ -655,6 +655,32 @@ def clear_spot(x, z):
     return True
 
 
+# Where the trees grow: the beach round the island's west, east and north sides,
+# outside the invisible walls, so the car never drives under a crown. The car's
+# camera stands south of the car, high up: a tree on the island's top hides the
+# car whenever the car is a few metres north of it, which it can be anywhere up
+# there. Beside the walls the camera's perspective throws a tree's crown away
+# from the car, and north of the north wall every tree stands behind the car.
+# The south beach, towards the cameras and the jetty, stays open.
+# (x0, x1, z0, z1), and the direction a tree there leans out to sea.
+TREE_BELTS = [((-15.1, -13.8, -11.5, 23.6), (-1, 0)),
+              ((13.8, 15.1, -11.5, 23.6), (1, 0)),
+              ((-14.6, 14.6, 24.4, 26.0), (0, 1))]
+BEACH_TOP = -0.4
+
+
+def tree_spot(rnd):
+    """A spot on the tree belts, each belt as likely as its length, and its lean."""
+    lengths = [max(x1 - x0, z1 - z0) for (x0, x1, z0, z1), _ in TREE_BELTS]
+    pick = rnd.uniform(0, sum(lengths))
+    for ((x0, x1, z0, z1), out), length in zip(TREE_BELTS, lengths):
+        if pick <= length:
+            return rnd.uniform(x0, x1), rnd.uniform(z0, z1), out
+        pick -= length
+    (x0, x1, z0, z1), out = TREE_BELTS[-1]
+    return rnd.uniform(x0, x1), rnd.uniform(z0, z1), out
+
+
 def scenery(island, m):
     rnd = random.Random(island["seed"])
     kids = []
@@ -664,20 +690,25 @@ def scenery(island, m):
     tries = 0
     while len(placed) < count and tries < 5000:
         tries += 1
-        x, z = rnd.uniform(-12.4, 12.4), rnd.uniform(-12.4, 23.6)
-        if not clear_spot(x, z) or any((x - px) ** 2 + (z - pz) ** 2 < 2.4 ** 2 for px, pz in placed):
+        x, z, out = tree_spot(rnd)
+        if any((x - px) ** 2 + (z - pz) ** 2 < 2.2 ** 2 for px, pz in placed):
             continue
         placed.append((x, z))
         i = len(placed)
         scale = rnd.uniform(0.8, 1.25)
-        pos = [x, 0, z]
+        pos = [x, BEACH_TOP, z]
         if kind == "pines":
             kids.append(pine("Pine%d" % i, pos, scale, m) if rnd.random() < 0.65 else bush("Bush%d" % i, pos, scale, m))
         elif kind == "firs":
             kids.append(pine("Fir%d" % i, pos, scale * 1.1, m, snow=True))
         elif kind == "palms":
             if rnd.random() < 0.7:
-                kids.append(palm("Palm%d" % i, pos, scale, rnd.choice([-1, 1]) * rnd.uniform(0.4, 1.0), m))
+                # Beach palms lean out to sea: the palm leans along its own +x,
+                # turned to face `out` (a turn about y by a takes +x to (cos a, -sin a)).
+                tree = palm("Palm%d" % i, pos, scale, rnd.uniform(0.4, 1.0), m)
+                yaw = math.degrees(math.atan2(-out[1], out[0])) + rnd.uniform(-25, 25)
+                tree["rotation"] = r3([0, yaw, 0])
+                kids.append(tree)
             else:
                 kids.append(bush("Bush%d" % i, pos, scale * 0.8, m))
         else:

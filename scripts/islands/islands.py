@@ -63,13 +63,13 @@ ISLANDS = [
     {
         "index": 1,
         "name": "Palm Atoll",
-        "about": "a tropical atoll: bright grass, white sand, leaning palms, turquoise shallows",
+        "about": "a tropical atoll: bright grass, warm pale sand, leaning palms, turquoise shallows",
         "sky": {"top": "#2F8FE8", "horizon": "#D8F6FF", "ground": "#9C8A62", "ambient": 0.55,
                 "fogStart": 50, "fogEnd": 150},
         "sun": {"rotation": [58, 20, 0], "color": "#FFF8E6", "intensity": 0.92},
         "colors": {
-            "turf": "#9BDB4D", "cliff": "#D9A66A", "dirt": "#B98550", "path": "#F1DDB0",
-            "sand": "#FFF1C9", "water": "#22C7D6", "seabed": "#F3E3B5", "trunk": "#9C7048",
+            "turf": "#93D24A", "cliff": "#D9A66A", "dirt": "#B98550", "path": "#DDBB85",
+            "sand": "#E2C48C", "water": "#22C7D6", "seabed": "#E8D3A0", "trunk": "#9C7048",
             "leaves": "#2FA65A", "leavesLight": "#58C96B", "rock": "#BFB6A5", "accent": "#FF8A5B",
         },
         "vegetation": "palms",

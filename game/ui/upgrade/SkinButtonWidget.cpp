@@ -21,6 +21,7 @@ void SkinButtonWidget::DescribeFields(engine::FieldVisitor& f) {
     f("nameLabel", nameLabel);
     f("wornMark", wornMark);
     f("ownedLabel", ownedLabel);
+    f("freeLabel", freeLabel);
     f("priceIcons", priceIcons);
     f("coinSprite", coinSprite);
     f("gemSprite", gemSprite);
@@ -33,9 +34,13 @@ void SkinButtonWidget::Setup(std::function<void()> action, const SkinData& data,
     requiredMoney = data.Price();
     if (actionButton) actionButton->RemoveAllListeners();
 
-    if (priceAvailable) priceAvailable->SetActive(!noMoney && !purchased);
-    if (priceUnavailable) priceUnavailable->SetActive(noMoney && !purchased);
+    // A free skin shows the free label where the price goes; a page without
+    // one keeps showing its price.
+    const bool free = !purchased && data.Price() <= 0 && freeLabel;
+    if (priceAvailable) priceAvailable->SetActive(!noMoney && !purchased && !free);
+    if (priceUnavailable) priceUnavailable->SetActive(noMoney && !purchased && !free);
     if (ownedLabel) ownedLabel->SetActive(purchased);
+    if (freeLabel) freeLabel->SetActive(free);
     const std::string price = FormatNumber(data.Price());
     if (priceAvailableText) priceAvailableText->SetText(price);
     if (priceUnavailableText) priceUnavailableText->SetText(price);

@@ -1,7 +1,8 @@
 #pragma once
 // One skin on a skin page: its icon or colour, its price (an affordable and an
 // unaffordable look), and the button that puts it on or buys it. An owned skin
-// shows no price; an unaffordable one cannot be pressed.
+// shows no price, a skin that costs nothing says it is free instead of a
+// price of 0; an unaffordable one cannot be pressed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ public:
     engine::Text* nameLabel = nullptr;
     engine::Node* wornMark = nullptr;
     engine::Node* ownedLabel = nullptr; // where the price was, once owned
+    engine::Node* freeLabel = nullptr;  // where the price was, for a free skin not yet owned
     std::vector<engine::UiImage*> priceIcons;
     UiSpriteLook coinSprite;
     UiSpriteLook gemSprite;

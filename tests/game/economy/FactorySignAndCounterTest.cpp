@@ -1,6 +1,8 @@
 // The factory's price sign over the hopper.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/ui/Canvas.h"
@@ -56,6 +58,40 @@ TEST_F(FactorySignTest, LabelSitsOverTheAnchorPointAndHidesBehindTheCamera) {
     point->SetPosition({0, 0, 0});
     Frame();
     EXPECT_TRUE(label.GetNode().ActiveSelf());
+}
+
+// A label kept clear of the HUD's band at the top of the screen hides while
+// any of it would reach in, and shows again once it is below; a label without
+// a clearance stays wherever its point is.
+TEST_F(FactorySignTest, LabelHidesWhileItWouldReachUnderTheHudsTopBand) {
+    engine::Node* point = island->CreateChild("SignPoint");
+    engine::RectTransform& label = Sign(*point);
+    auto* anchor = label.GetNode().Parent()->GetComponent<BuildingLabelAnchor>();
+    label.pivot = {0.5f, 0};
+    label.sizeDelta = {260, 80};
+    anchor->topClearance = 300;
+    // On a 1920 canvas whose safe area is the whole screen the band starts at
+    // 1620; the label is 80 tall, so its bottom may rise to 1540.
+    struct Case {
+        float canvasY; // where the label's bottom lands
+        bool shown;
+    };
+    const Case cases[] = {{980, true}, {1500, true}, {1560, false}, {1900, false}, {1200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.canvasY);
+        // Move the point until its label's bottom lands at canvasY: the sign's
+        // offset is 20, the centre of the screen is 960.
+        const float ndc = (c.canvasY - 20 - 960) / 960;
+        const float tanHalf = std::tan(glm::radians(camera->fieldOfView * 0.5f));
+        point->SetPosition({0, ndc * tanHalf * 10, 0});
+        Frame();
+        EXPECT_NEAR(label.anchoredPosition.y, c.canvasY, 2.0f);
+        EXPECT_EQ(label.GetNode().ActiveSelf(), c.shown);
+    }
+    anchor->topClearance = 0;
+    point->SetPosition({0, 0.95f * std::tan(glm::radians(camera->fieldOfView * 0.5f)) * 10, 0});
+    Frame();
+    EXPECT_TRUE(label.GetNode().ActiveSelf()) << "no clearance: shown right up to the top";
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The four shipped islands: each loads without a problem in the log and hands
 // over complete level data with the buildings of its story and the pier, its
 // index selects it, it has its own palette and dig, water
-// around islands 0 to 2 and none on island 3, and island 0 earns the statue by
-// depth. The generator's output must match what it would write now.
+// around islands 0 to 2 and none on island 3, its trees grow on the beach off
+// the top where the car drives, and island 0 earns the statue by depth. The
+// generator's output must match what it would write now.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -109,6 +111,47 @@ TEST_F(IslandContent, EveryIslandLoadsCleanlyWithCompleteLevelData) {
     }
     EXPECT_EQ(turfs.size(), 4u) << "each island has its own ground";
     EXPECT_EQ(topLayers.size(), 4u) << "each island's dig starts in its own ground";
+}
+
+// The car's camera looks down from high up south of the car: a crown on the
+// island's top hides the car whenever it drives a few metres north of it. Trees
+// and bushes stand on the beach outside the walls round the top instead (never
+// out over the water); only low rocks lie on the top.
+TEST_F(IslandContent, TreesGrowOnTheBeachOffTheTopWhereTheCarDrives) {
+    Boot();
+    Step(2);
+    const char* kVegetation[] = {"Pine", "Fir", "Palm", "Bush", "Cactus", "Barrel"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("island " + std::to_string(i));
+        engine::Scene* scene = LoadIsland(i);
+        ASSERT_NE(scene, nullptr);
+        // The top's inner edges: the west, east and north walls' inner faces.
+        auto inner = [&](const char* wall, int axis, float side) {
+            engine::Node* n = scene->Find(std::string("Island/Ground/Edge/") + wall);
+            EXPECT_NE(n, nullptr) << wall;
+            auto* box = n ? n->GetComponent<engine::BoxCollider>() : nullptr;
+            return box ? n->Position()[axis] - side * box->Size()[axis] / 2 : 0.0f;
+        };
+        const float west = inner("EdgeW", 0, -1), east = inner("EdgeE", 0, 1), north = inner("EdgeN", 2, 1);
+        ASSERT_LT(west, east);
+        engine::Node* scenery = scene->Find("Island/Scenery");
+        ASSERT_NE(scenery, nullptr);
+        int plants = 0;
+        for (engine::Node* n : scenery->Children()) {
+            bool plant = false;
+            for (const char* kind : kVegetation) plant = plant || n->Name().rfind(kind, 0) == 0;
+            if (!plant) continue;
+            ++plants;
+            const engine::Vec3 p = n->Position();
+            EXPECT_TRUE(p.x < west || p.x > east || p.z > north)
+                << n->Name() << " stands on the top at (" << p.x << ", " << p.z << ")";
+            EXPECT_TRUE(p.x > west - 2.5f && p.x < east + 2.5f && p.z < north + 2.5f)
+                << n->Name() << " stands off the beach, out at sea, at (" << p.x << ", " << p.z << ")";
+        }
+        EXPECT_GE(plants, 15) << "each island keeps its trees";
+        World().Scenes().UnloadScene(*scene);
+        Step();
+    }
 }
 
 TEST_F(IslandContent, IslandZeroEarnsTheStatueByDepthAndTheLaterIslandsDoNot) {

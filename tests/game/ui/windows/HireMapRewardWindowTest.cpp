@@ -159,6 +159,11 @@ TEST_F(MapWindowTest, LocksStarsAndTheHintComeFromTheSave) {
     ASSERT_NE(map, nullptr);
     ASSERT_GE(map->islandWidgets.size(), 4u);
     EXPECT_TRUE(Active(map->tutorialFinger)) << "the second island is open and not played yet";
+    // The hint's ring is drawn under the island cards, so it never covers a name.
+    for (MapIslandWidget* card : map->islandWidgets) {
+        ASSERT_EQ(card->GetNode().Parent(), map->tutorialFinger->Parent());
+        EXPECT_LT(map->tutorialFinger->SiblingIndex(), card->GetNode().SiblingIndex()) << card->GetNode().Name();
+    }
     MapIslandWidget* here = map->islandWidgets[0];
     EXPECT_TRUE(Active(here->youTextObj));
     EXPECT_TRUE(Active(here->starsParent));

@@ -212,6 +212,14 @@ TEST_F(UpgradeWindowTest, AFreeOutfitIsObtainedWornAndSaved) {
     ASSERT_NE(miner, nullptr);
     ASSERT_EQ(miner->RequiredMoney(), 0);
     EXPECT_TRUE(miner->actionButton->interactable);
+    // Not yet owned, it says it is free rather than showing a price of 0.
+    ASSERT_NE(miner->freeLabel, nullptr);
+    EXPECT_TRUE(miner->freeLabel->ActiveSelf());
+    EXPECT_FALSE(miner->priceAvailable->ActiveSelf());
+    EXPECT_FALSE(miner->priceUnavailable->ActiveSelf());
+    EXPECT_FALSE(miner->ownedLabel->ActiveSelf());
+    // A priced skin keeps its price and has no free label.
+    EXPECT_FALSE(outfits->FindWidget("Cowboy")->freeLabel->ActiveSelf());
     rumble.cues.clear();
 
     miner->actionButton->Click();
@@ -220,6 +228,8 @@ TEST_F(UpgradeWindowTest, AFreeOutfitIsObtainedWornAndSaved) {
     EXPECT_NE(SavedUser().find(R"("ASN":"Miner")"), std::string::npos);
     EXPECT_EQ(rumble.cues, std::vector<std::string>{"medium"});
     EXPECT_TRUE(miner->wornMark->ActiveSelf());
+    EXPECT_TRUE(miner->ownedLabel->ActiveSelf()) << "once obtained it is owned, no longer free";
+    EXPECT_FALSE(miner->freeLabel->ActiveSelf());
     EXPECT_EQ(Coins(), 0);
     // Outfits are shared: the cowboy is still for sale, shown unaffordable.
     EXPECT_TRUE(outfits->FindWidget("Cowboy")->NoMoney());
