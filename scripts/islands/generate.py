@@ -640,15 +640,17 @@ def barrel_cactus(name, pos, scale, m):
 
 
 def tuft(name, pos, rnd, m):
-    """A few blades of grass round a flower, knee high."""
+    """Two blades of grass beside a flower, knee high; no shadows (a few small
+    pieces each, cheap to draw)."""
     kids = []
-    for k in range(4):
-        a = math.radians(k * 90 + rnd.uniform(-30, 30))
+    for k in range(2):
+        a = math.radians(k * 180 + rnd.uniform(-40, 40))
         h = rnd.uniform(0.4, 0.6)
         kids.append(node("Blade%d" % k, [0.2 * math.cos(a), h / 2, 0.2 * math.sin(a)],
                          [rnd.uniform(-15, 15), 0, rnd.uniform(-15, 15)],
-                         components=[mesh("Cone", [0.24, h, 0.24], m["leaves"], segments=5)]))
-    kids.append(node("Flower", [0, 0.45, 0], components=[mesh("Sphere", [0.26, 0.22, 0.26], m["accent"], segments=6)]))
+                         components=[mesh("Cone", [0.26, h, 0.26], m["leaves"], segments=5, shadows=False)]))
+    kids.append(node("Flower", [0, 0.45, 0], components=[mesh("Sphere", [0.26, 0.22, 0.26], m["accent"], segments=6,
+                                                                shadows=False)]))
     return node(name, pos, [0, rnd.uniform(0, 360), 0], children=kids)
 
 
@@ -737,7 +739,7 @@ def scenery(island, m):
     # keep the ground between the buildings from lying bare now that the trees
     # grow on the beach. Their own random stream leaves the rest as it was.
     tufts = random.Random(island["seed"] + 11)
-    for i in range(20):
+    for i in range(14):
         while True:
             x, z = tufts.uniform(-12, 12), tufts.uniform(-12, 23)
             if clear_spot(x, z):
