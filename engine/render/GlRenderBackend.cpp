@@ -531,8 +531,13 @@ bool GlRenderBackend::UseScene(bool faces, ESceneVariant variant, const RenderFr
 }
 
 void GlRenderBackend::DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame) {
-    for (const MeshBatch& b : batches)
-        if (UseScene(true, b.variant, frame)) DrawFaces(b.first, b.count);
+    // Bevelled faces first: they are the blocks of the ground and what stands on
+    // it, in front of most plain lit faces (the cliffs under the ground, walls
+    // behind), so the depth test then spares the hidden pixels their shading.
+    const auto bevelled = [](ESceneVariant v) { return v == ESceneVariant::Bevel || v == ESceneVariant::BevelInShade; };
+    for (const bool first : {true, false})
+        for (const MeshBatch& b : batches)
+            if (bevelled(b.variant) == first && UseScene(true, b.variant, frame)) DrawFaces(b.first, b.count);
 }
 
 void GlRenderBackend::DrawVariantBatches(const std::vector<MeshBatch>& batches, const MeshLibrary& meshes,

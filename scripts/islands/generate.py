@@ -216,17 +216,126 @@ def platform_config(island, mats):
 
 # ---- Island pieces ------------------------------------------------------------------
 
-def ground_block(name, x, z, sx, sz, m):
-    """A block of ground: turf on top, a cliff down to the island's foot."""
+# The island's top, x by z; the ground blocks tile it round the openings.
+ISLAND_RECT = (-13.0, 13.0, -13.0, 24.0)
+CLIFF_TOP = -0.6          # the turf's underside
+CLIFF_FOOT = -40.0        # the island's foot
+SEA_FLOOR_Y = -3.5
+# The island's outer sides: the sea floor stops at the beach's outer edge, so
+# a look through the water that passes under the beach meets the cliff below
+# the sea floor. From the ship's low view that is no deeper than this; only a
+# pixel's sliver of the steep views from the island goes deeper (round the
+# dunes island the opaque dunes hide all of it).
+OUTER_CLIFF_FOOT = -12.0
+
+
+def open_rects():
+    """The parts of the island's top that are open or turn see-through, x0, x1,
+    z0, z1: the pit, the cutting, the lift's shaft, and the ground in front of
+    them that goes see-through while the car is down (the front wall with the
+    lift's south ground). A camera can look down through them as far as the
+    island's foot, so the cliffs beside them go all the way down."""
+    (sx0, sx1), (sz0, _) = layer_scenery.SHAFT_X, layer_scenery.SHAFT_Z
+    fx0, fx1 = layer_scenery.FRONT_X
+    return [tuple(round(v, 3) for v in r) for r in
+            [(-3.0, 3.0, -3.0, 3.0), (-1.6, 1.6, 3.0, 13.0), (sx0, sx1, sz0, -sz0),
+             (fx0, fx1, -13.0, -3.0), (sx0, sx1, -3.0, sz0)]]
+
+
+def _inside(x, z, r):
+    return r[0] < x < r[1] and r[2] < z < r[3]
+
+
+def cliff_looks(turf, cliff, solids, m, name="Cliff"):
+    """The cliff under a block of turf (x0, x1, z0, z1, in island coordinates;
+    the cliff inside it by its inset) as the walls a camera can see, placed
+    relative to the block's centre. A side facing the sea goes down past the
+    sea floor (OUTER_CLIFF_FOOT); a side facing an opening (open_rects) goes
+    all the way to the island's foot; a side facing the next block's ground is
+    hidden under that turf and needs no wall. `solids` are the turf rectangles
+    of every block."""
+    opens = open_rects()
+    cx, cz = (turf[0] + turf[1]) / 2, (turf[2] + turf[3]) / 2
+    x0, x1, z0, z1 = cliff
+    foot = {"outer": OUTER_CLIFF_FOOT, "open": CLIFF_FOOT}
+
+    def what(x, z):
+        if not _inside(x, z, ISLAND_RECT):
+            return "outer"
+        if any(_inside(x, z, r) for r in opens):
+            return "open"
+        return "solid" if any(_inside(x, z, r) for r in solids) else "open"
+
+    edges = sorted({v for r in opens + solids for v in r})
+    t = 0.1   # a wall's thickness, inwards from the cliff's face
+    looks = []
+    # side: the face's fixed coordinate, its outward sign, whether it runs along x.
+    for at, out, along_x in ((x0, -1, False), (x1, 1, False), (z0, -1, True), (z1, 1, True)):
+        a0, a1 = (x0, x1) if along_x else (z0, z1)
+        cuts = [a0] + [e for e in edges if a0 < e < a1] + [a1]
+
+        def probe(a, depth):
+            # A point `depth` beyond the face (outwards) at `a` along it.
+            return (a, at + out * depth) if along_x else (at + out * depth, a)
+
+        runs = []
+        for lo, hi in zip(cuts, cuts[1:]):
+            kind = what(*probe((lo + hi) / 2, 0.25))
+            if runs and runs[-1][2] == kind:
+                runs[-1][1] = hi
+            else:
+                runs.append([lo, hi, kind])
+        for lo, hi, kind in runs:
+            if kind == "solid":
+                continue
+            # Where the run stops inside the face, go on a little under the
+            # neighbour's turf to close the slit its inset cliff leaves; at the
+            # face's corner likewise across the crack to the next block's cliff.
+            ends = []
+            for end, sign, limit in ((lo, -1, a0), (hi, 1, a1)):
+                if end != limit:
+                    ends.append(end + sign * 0.1)
+                else:
+                    beyond = probe(end + sign * 0.15, -0.05)
+                    ends.append(end + sign * 0.2 if what(*beyond) == "solid" else end)
+            lo, hi = ends
+            across = at - out * t / 2
+            h = CLIFF_TOP - foot[kind]
+            pos = [(lo + hi) / 2 - cx, across - cz] if along_x else [across - cx, (lo + hi) / 2 - cz]
+            size = [hi - lo, h, t] if along_x else [t, h, hi - lo]
+            looks.append(node("%s%d" % (name, len(looks)), [pos[0], CLIFF_TOP - h / 2, pos[1]],
+                              components=[mesh("Box", size, m["cliff"])]))
+    return looks
+
+
+def inset(turf, by=0.1):
+    x0, x1, z0, z1 = turf
+    return tuple(round(v, 3) for v in (x0 + by, x1 - by, z0 + by, z1 - by))
+
+
+def block_rect(x, z, sx, sz):
+    return tuple(round(v, 3) for v in (x - sx / 2, x + sx / 2, z - sz / 2, z + sz / 2))
+
+
+def ground_block(name, x, z, sx, sz, m, solids):
+    """A block of ground: turf on top, the cliff under it as far as anyone sees it."""
+    turf = block_rect(x, z, sx, sz)
     return node(name, [x, 0, z], layer=8,
                 components=[box_collider([sx, 40.0, sz], center=[0, -20.0, 0])],
-                children=[
-                    node("Turf", [0, -0.3, 0], components=[mesh("Box", [sx, 0.6, sz], m["turf"])]),
-                    node("Cliff", [0, -20.3, 0], components=[mesh("Box", [sx - 0.2, 39.4, sz - 0.2], m["cliff"])]),
-                ])
+                children=[node("Turf", [0, -0.3, 0], components=[mesh("Box", [sx, 0.6, sz], m["turf"])]),
+                          *cliff_looks(turf, inset(turf), solids, m)])
 
 
-def south_block(m):
+SOUTH_Z = (-13.0, -3.0)
+
+
+def south_rects():
+    """The south ground's two looks, west and east of the front wall, as turf rectangles."""
+    fx0, fx1 = layer_scenery.FRONT_X
+    return {"": (-13.0, fx0, *SOUTH_Z), "E": (fx1, 13.0, *SOUTH_Z)}
+
+
+def south_block(m, solids):
     """The ground south of the pit, solid all through; its look leaves out the
     piece in front of the pit, which the layer scenery's front wall shows."""
     fx0, fx1 = layer_scenery.FRONT_X   # the front wall: x fx0..fx1, z -13..-3.1
@@ -236,48 +345,64 @@ def south_block(m):
     # of it the front wall closes it, see-through with the lift's south ground).
     looks.append(node("TurfSeamW", [(fx0 - 3.15) / 2, -0.3, -3.05],
                       components=[mesh("Box", [-3.15 - fx0, 0.6, 0.1], m["turf"], shadows=False)]))
-    for name, (x0, x1, z0, z1) in (("", (-13.0, fx0, -13.0, -3.0)), ("E", (fx1, 13.0, -13.0, -3.0))):
+    for name, turf in south_rects().items():
+        x0, x1, z0, z1 = turf
         cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
         looks.append(node("Turf" + name, [cx, -0.3, cz], components=[mesh("Box", [sx, 0.6, sz], m["turf"])]))
-        # The cliff keeps the block's 0.1 inset on the island's outer sides only.
-        ox0 = x0 + (0.1 if x0 <= -13 else 0)
-        ox1 = x1 - (0.1 if x1 >= 13 else 0)
-        oz0 = z0 + (0.1 if z0 <= -13 else 0)
-        oz1 = z1 - (0.1 if z1 >= -3.0 else 0)
-        looks.append(node("Cliff" + name, [(ox0 + ox1) / 2, -20.3, (oz0 + oz1) / 2],
-                          components=[mesh("Box", [ox1 - ox0, 39.4, oz1 - oz0], m["cliff"])]))
+        # The cliff keeps the block's 0.1 inset on the island's outer sides and
+        # along the pit's side only: it meets the front wall's cliff.
+        cliff = tuple(round(v, 3) for v in (x0 + (0.1 if x0 <= -13 else 0), x1 - (0.1 if x1 >= 13 else 0),
+                                            z0 + (0.1 if z0 <= -13 else 0), z1 - (0.1 if z1 >= -3.0 else 0)))
+        for n in cliff_looks(turf, cliff, solids, m, "Cliff" + name):
+            n["position"] = r3([n["position"][0] + cx, n["position"][1], n["position"][2] + cz])
+            looks.append(n)
     return node("South", [0.0, 0, -8.0], layer=8, components=[box_collider([26, 40.0, 10], center=[0, -20.0, 0])],
                 children=[dict(n, position=r3([n["position"][0], n["position"][1], n["position"][2] + 8.0]))
                           for n in looks])
 
 
-def east_blocks(m):
-    """The ground east of the pit round the lift's shaft (open towards the pit).
-    The block south of the shaft is solid only: its look is the layer scenery's
-    front wall, see-through while the car is down."""
+def east_rects():
     (sx0, sx1), (sz0, sz1) = layer_scenery.SHAFT_X, layer_scenery.SHAFT_Z
     far = 13.0 - sx1
     side = 3.0 - sz1
-    south = ground_block("EastS", (sx0 + sx1) / 2, -(sz1 + 3.0) / 2, sx1 - sx0, side, m)
-    del south["children"]
-    return [
-        ground_block("East", (sx1 + 13.0) / 2, 0.0, far, 6, m),
-        ground_block("EastN", (sx0 + sx1) / 2, (sz1 + 3.0) / 2, sx1 - sx0, side, m),
-        south,
-    ]
+    return {"East": ((sx1 + 13.0) / 2, 0.0, far, 6),
+            "EastN": ((sx0 + sx1) / 2, (sz1 + 3.0) / 2, sx1 - sx0, side),
+            "EastS": ((sx0 + sx1) / 2, -(sz1 + 3.0) / 2, sx1 - sx0, side)}
+
+
+def east_blocks(m, solids):
+    """The ground east of the pit round the lift's shaft (open towards the pit).
+    The block south of the shaft is solid only: its look is the layer scenery's
+    front wall, see-through while the car is down."""
+    blocks = {name: ground_block(name, *b, m, solids) for name, b in east_rects().items()}
+    del blocks["EastS"]["children"]
+    return list(blocks.values())
+
+
+# The blocks whose turf is solid to look at (x, z, size x, size z); the south
+# ground's two looks and the east blocks come on top.
+BLOCKS = {"North": (0.0, 18.5, 26, 11), "West": (-8.0, 0.0, 10, 6),
+          "RampWest": (-7.3, 8.0, 11.4, 10), "RampEast": (7.3, 8.0, 11.4, 10)}
+
+
+def solid_rects():
+    rects = [block_rect(*b) for b in BLOCKS.values()] + list(south_rects().values())
+    rects += [block_rect(*b) for name, b in east_rects().items() if name != "EastS"]
+    return rects
 
 
 def ground(m):
     # The cutting climbs from the shaft's north edge (layer 3's floor) to the
     # landing in front of the factory: 21.8 degrees, as the car can climb it.
     slope = 21.801
+    solids = solid_rects()
     return node("Ground", children=[
-        south_block(m),
-        ground_block("North", 0.0, 18.5, 26, 11, m),
-        ground_block("West", -8.0, 0.0, 10, 6, m),
-        *east_blocks(m),
-        ground_block("RampWest", -7.3, 8.0, 11.4, 10, m),
-        ground_block("RampEast", 7.3, 8.0, 11.4, 10, m),
+        south_block(m, solids),
+        ground_block("North", *BLOCKS["North"], m, solids),
+        ground_block("West", *BLOCKS["West"], m, solids),
+        *east_blocks(m, solids),
+        ground_block("RampWest", *BLOCKS["RampWest"], m, solids),
+        ground_block("RampEast", *BLOCKS["RampEast"], m, solids),
         node("Cutting", children=[
             node("Surface", [0.0, -1.739, 7.056], [-slope, 0, 0], layer=8,
                  components=[box_collider([3.2, 0.3, 8.616], trigger=True),
@@ -342,6 +467,58 @@ def hole_cup(m):
                 children=planks + beams)
 
 
+# The sea reaches 200 units out every way; the shore's beach rings the island
+# (x and z within WATER_HOLE), the water starting at the beach's outer edge.
+SEA_REACH = 200.0
+WATER_HOLE = (-15.5, 15.5, -15.5, 26.5)
+# Tile widths going out from the hole: small next to the island, where shadows
+# fall, then larger; far out one tile to the edge.
+SEA_STEPS = (10.0, 20.0, 40.0)
+
+
+def sea_tiles(hole):
+    """The sea round `hole` (x0, x1, z0, z1) in tiles that abut exactly, as two
+    lists of (x0, x1, z0, z1): the tiles south of the hole (in front of the
+    island) and the rest. Tiles let the renderer tell the water a shadow can
+    fall on from the open sea."""
+    def outwards(edge, sign):
+        cuts, at = [], edge
+        for step in SEA_STEPS:
+            at += sign * step
+            cuts.append(at)
+        return cuts + [sign * SEA_REACH]
+    hx0, hx1, hz0, hz1 = hole
+    xs = sorted(outwards(hx0, -1) + [hx0, hx1] + outwards(hx1, 1))
+    # Beside the hole, in the island's length, two tiles of half its length.
+    zs = sorted(outwards(hz0, -1) + [hz0, (hz0 + hz1) / 2, hz1] + outwards(hz1, 1))
+    front, rest = [], []
+    for z0, z1 in zip(zs, zs[1:]):
+        for x0, x1 in zip(xs, xs[1:]):
+            if hx0 <= x0 and x1 <= hx1 and hz0 <= z0 and z1 <= hz1:
+                continue
+            (front if z1 <= hz0 else rest).append((x0, x1, z0, z1))
+    return front, rest
+
+
+def tiled(name, tiles, y, material):
+    """One node of flat tiles at height y: the node carries the first of the
+    smallest tiles itself, the others hang under it. Every other tile is the
+    one unit plane scaled to its size, so all of them draw as one batch."""
+    def centre(t):
+        return (t[0] + t[1]) / 2, (t[2] + t[3]) / 2
+    own = min(tiles, key=lambda t: ((t[1] - t[0]) * (t[3] - t[2]), abs(centre(t)[0]) + abs(centre(t)[1])))
+    ox, oz = centre(own)
+    kids = []
+    for i, t in enumerate(tiles):
+        if t == own:
+            continue
+        x, z = centre(t)
+        kids.append(node("%s%d" % (name, i), [x - ox, 0, z - oz], scale=[t[1] - t[0], 1, t[3] - t[2]],
+                         components=[mesh("Plane", [1, 0, 1], material, segments=1, shadows=False)]))
+    return node(name, [ox, y, oz], children=kids, components=[
+        mesh("Plane", [own[1] - own[0], 0, own[3] - own[2]], material, segments=1, shadows=False)])
+
+
 def shore(island, m):
     sand, water, seabed = m["sand"], m["water"], m.get("seabed")
     kids = [
@@ -350,20 +527,13 @@ def shore(island, m):
         node("BeachW", [-14.25, -1.0, 5.5], components=[mesh("BevelledBox", [2.5, 1.2, 37], sand)]),
         node("BeachE", [14.25, -1.0, 5.5], components=[mesh("BevelledBox", [2.5, 1.2, 37], sand)]),
     ]
-    seas = [("S", [0.0, -107.75], [400, 0, 184.5]), ("N", [0.0, 113.25], [400, 0, 173.5]),
-            ("W", [-107.75, 5.5], [184.5, 0, 42.0]), ("E", [107.75, 5.5], [184.5, 0, 42.0])]
     # The sea in front of the island (south, towards the camera) and a rock arch
     # standing in it step aside while the car is underground; the rest of the
     # sea hangs under the north water as one piece.
-    planes = {side: node("Water" + side, [x, WATER_Y, z], components=[mesh("Plane", size, water, shadows=False)])
-              for side, (x, z), size in seas}
-    north_x, north_z = seas[1][1]
-    planes["N"]["children"] = [dict(planes[side], position=r3([x - north_x, 0, z - north_z]))
-                               for side, (x, z), _ in seas if side in ("W", "E")]
-    kids += [planes["S"], planes["N"]]
-    for side, (x, z), size in seas:
-        if island["water"]:
-            kids.append(node("Seabed" + side, [x, -3.5, z], components=[mesh("Plane", size, seabed, shadows=False)]))
+    front, rest = sea_tiles(WATER_HOLE)
+    kids += [tiled("WaterS", front, WATER_Y, water), tiled("WaterN", rest, WATER_Y, water)]
+    if island["water"]:
+        kids.append(tiled("Seabed", front + rest, SEA_FLOOR_Y, seabed))
     if island["water"]:
         kids.append(layer_scenery.sea_arch(m))
         kids.append(node("Sea", components=[{
@@ -469,6 +639,21 @@ def barrel_cactus(name, pos, scale, m):
     ])
 
 
+def tuft(name, pos, rnd, m):
+    """Two blades of grass beside a flower, knee high; no shadows (a few small
+    pieces each, cheap to draw)."""
+    kids = []
+    for k in range(2):
+        a = math.radians(k * 180 + rnd.uniform(-40, 40))
+        h = rnd.uniform(0.4, 0.6)
+        kids.append(node("Blade%d" % k, [0.2 * math.cos(a), h / 2, 0.2 * math.sin(a)],
+                         [rnd.uniform(-15, 15), 0, rnd.uniform(-15, 15)],
+                         components=[mesh("Cone", [0.26, h, 0.26], m["leaves"], segments=5, shadows=False)]))
+    kids.append(node("Flower", [0, 0.45, 0], components=[mesh("Sphere", [0.26, 0.22, 0.26], m["accent"], segments=6,
+                                                                shadows=False)]))
+    return node(name, pos, [0, rnd.uniform(0, 360), 0], children=kids)
+
+
 def rock(name, pos, scale, rnd, m):
     s = [scale * rnd.uniform(0.9, 1.5), scale * rnd.uniform(0.5, 0.9), scale * rnd.uniform(0.8, 1.3)]
     return node(name, [pos[0], s[1] * 0.35, pos[2]], [rnd.uniform(-8, 8), rnd.uniform(0, 180), rnd.uniform(-8, 8)],
@@ -550,6 +735,16 @@ def scenery(island, m):
             if clear_spot(x, z):
                 break
         kids.append(rock("Rock%d" % i, [x, 0, z], rnd.uniform(0.6, 1.2) * (1.4 if kind == "cacti" else 1.0), rnd, m))
+    # Tufts of grass with a flower dot the top: lower than the car, they
+    # keep the ground between the buildings from lying bare now that the trees
+    # grow on the beach. Their own random stream leaves the rest as it was.
+    tufts = random.Random(island["seed"] + 11)
+    for i in range(14):
+        while True:
+            x, z = tufts.uniform(-12, 12), tufts.uniform(-12, 23)
+            if clear_spot(x, z):
+                break
+        kids.append(tuft("Tuft%d" % i, [x, 0, z], tufts, m))
     kids += [
         # The path to the pit lies on the see-through front wall (layer_scenery).
         node("PathToPier", [0, 0.02, -14.0], components=[mesh("BevelledBox", [2.0, 0.04, 2.4], m["path"],

@@ -19,6 +19,14 @@ ELEVATOR_POS = [4.6, 0, 0]
 # a car riding the lift through both.
 FRONT_X = (-4.6, SHAFT_X[1])
 
+# The pit's south wall (the front wall's cliff) goes down past the pit's
+# deepest floor (the platform bound models eight layers and the next waits one
+# row under them, down to y = -9) and as deep as the island's outer sides go
+# (generate.py: OUTER_CLIFF_FOOT), for its side faces the beach.
+PIT_FOOT = -12.0
+# The lift's shaft is open down to the island's foot (its rails run on down).
+FOOT = -40.0
+
 # Depth ranges of the strata, and of the arches' metal.
 EARTH, ROCK, DEEP = [0, 9], [10, 29], [30, 100000]
 BAND = 10.0        # the strata band's height, from the layer being dug upwards
@@ -86,7 +94,10 @@ def front_wall(m):
     """The ground south of the pit with the path on it, the piece that stands
     between the camera and a car down the shaft: solid to drive on (the south
     ground block's collider), see-through while the car is underground. Its cliff
-    shows the strata of the depth being dug."""
+    shows the strata of the depth being dug; it is the pit's south wall, down
+    past the deepest floor (below that only its top shows, see-through, and
+    its other sides face solid ground or the beach). The lift's south ground
+    faces the shaft, so its cliff goes on down to the island's foot."""
     path = BASE + "/FrontWall"
     (x0, x1), z0, z1 = FRONT_X, -13.0, -3.1
     cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
@@ -117,14 +128,15 @@ def front_wall(m):
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
              "transitionHeight": -0.6, "minAlpha": 0.18, "maxAlpha": 1.0,
              "renderers": [path + "/Path:MeshRenderer"]}]),
-        _node("Cliff", [cx, -20.3, cz + 0.05], components=[
-            _mesh("Box", [sx, 39.4, sz - 0.1], "scenery-wall-earth"),
+        _node("Cliff", [cx, (-0.6 + PIT_FOOT) / 2, cz + 0.05], components=[
+            _mesh("Box", [sx, -0.6 - PIT_FOOT, sz - 0.1], "scenery-wall-earth"),
             {"type": "TransparentWallVisualLayerListener", "useLayerRange": False,
              "transitionHeight": -0.6, "minAlpha": 0.12, "maxAlpha": 1.0,
              "renderers": [path + "/Cliff:MeshRenderer", path + "/Cliff/Lift:MeshRenderer"],
              "materials": _ranges([(EARTH, "scenery-wall-earth"), (ROCK, "scenery-wall-rock"),
                                    (DEEP, "scenery-wall-deeprock")])}],
-              children=[piece("Lift", lift_cliff, 0, 39.4, "scenery-wall-earth", (cx, cz + 0.05))]),
+              children=[piece("Lift", lift_cliff, (FOOT - PIT_FOOT) / 2, -0.6 - FOOT, "scenery-wall-earth",
+                              (cx, cz + 0.05))]),
     ])
 
 

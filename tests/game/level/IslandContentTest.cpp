@@ -6,9 +6,11 @@
 // generator's output must match what it would write now.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider.h"
@@ -162,6 +164,60 @@ TEST_F(IslandContent, IslandZeroEarnsTheStatueByDepthAndTheLaterIslandsDoNot) {
         int statues = 0;
         for (auto& r : data->rewardDatas) statues += r.Reward == ELevelProgressionReward::UnlockStatue && r.UnlockLayer > 0;
         EXPECT_EQ(statues, i == 0 ? 1 : 0) << "island " << i;
+        World().Scenes().UnloadScene(*scene);
+        Step();
+    }
+}
+
+// The sea round every island (water, or dunes round island 3) lies in flat
+// tiles that abut exactly, so the renderer can tell the water a shadow falls
+// on from the open sea: together they cover the 400 x 400 sea but for the
+// island and its beach, none overlaps another, the ones by the shore are at
+// most 40 units a side, and there are no more than 150 of them.
+TEST_F(IslandContent, TheSeaLiesInTilesThatAbutExactlyAndAreSmallByTheShore) {
+    Boot();
+    Step(2);
+    struct Tile {
+        float x0, x1, z0, z1;
+    };
+    const Tile hole{-15.5f, 15.5f, -15.5f, 26.5f}; // the island with its beach
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("island " + std::to_string(i));
+        engine::Scene* scene = LoadIsland(i);
+        ASSERT_NE(scene, nullptr);
+        std::vector<Tile> tiles;
+        float y = 0;
+        for (const char* part : {"Island/Shore/WaterS", "Island/Shore/WaterN"}) {
+            engine::Node* n = scene->Find(part);
+            ASSERT_NE(n, nullptr) << part;
+            for (engine::MeshRenderer* r : n->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                const engine::Vec3 c = r->GetNode().Position();
+                const engine::Vec3 half = 0.5f * r->GetNode().LossyScale() * r->mesh.size;
+                EXPECT_EQ(r->mesh.shape, engine::EMeshShape::Plane);
+                tiles.push_back({c.x - half.x, c.x + half.x, c.z - half.z, c.z + half.z});
+                if (tiles.size() == 1) y = c.y;
+                EXPECT_FLOAT_EQ(c.y, y) << "every tile at the sea's height";
+            }
+        }
+        EXPECT_LE(tiles.size(), 150u);
+        double area = 0;
+        for (size_t a = 0; a < tiles.size(); ++a) {
+            const Tile& t = tiles[a];
+            area += double(t.x1 - t.x0) * double(t.z1 - t.z0);
+            const bool byTheShore = t.x0 < hole.x1 + 20 && t.x1 > hole.x0 - 20 && t.z0 < hole.z1 + 20 && t.z1 > hole.z0 - 20;
+            if (byTheShore) {
+                EXPECT_LE(t.x1 - t.x0, 40.0f);
+                EXPECT_LE(t.z1 - t.z0, 40.0f);
+            }
+            for (size_t b = a + 1; b < tiles.size(); ++b) {
+                const Tile& o = tiles[b];
+                const float w = std::min(t.x1, o.x1) - std::max(t.x0, o.x0);
+                const float d = std::min(t.z1, o.z1) - std::max(t.z0, o.z0);
+                EXPECT_FALSE(w > 1e-3f && d > 1e-3f) << "tiles " << a << " and " << b << " overlap";
+            }
+        }
+        const double hollow = double(hole.x1 - hole.x0) * double(hole.z1 - hole.z0);
+        EXPECT_NEAR(area, 400.0 * 400.0 - hollow, 1.0) << "the tiles leave no gap";
         World().Scenes().UnloadScene(*scene);
         Step();
     }
