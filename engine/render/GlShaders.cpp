@@ -5,7 +5,9 @@ namespace engine::gl_shaders {
 // Fragment variants (one program each, chosen per instance by the render
 // system): LIT (default), BEVEL, UNLIT, WATER, FILL; LIT and BEVEL with
 // IN_SHADE for box faces turned from the sun, which their own box shadows
-// whole, so they skip the shadow map. A lit box face in shade is one colour
+// whole, so they skip the shadow map; and every one but UNLIT with IN_SUN for
+// meshes no shadow caster can reach (the backend works that out per frame),
+// lit all over without the lookup. A lit box face in shade is one colour
 // all over, so it is drawn by the UNLIT face program with its colour worked
 // out per vertex. Every program costs the driver memory for its code, so where
 // the fragments are the same for box faces and meshes (the shadow pass, UNLIT,
@@ -57,7 +59,7 @@ out float vDepth;            // along the view, for the fog
 flat out float vAlpha;
 #if defined(UNLIT)
 flat out vec3 vFlatColor;
-#elif !defined(IN_SHADE)
+#elif !defined(IN_SHADE) && !defined(IN_SUN)
 out vec3 vShadowCoord;       // in [0, 1]^3 of the shadow map
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
@@ -138,7 +140,7 @@ void main() {
     vec3 ambientColor = base * ambient + iEmissionFill.rgb;
     vec3 litColor = base * uLightColor * diffuse;
     vFlatColor = iParams.w > 4.5 ? ambientColor + litColor * (1.0 - uShadowStrength) : base + iEmissionFill.rgb;
-#elif !defined(IN_SHADE)
+#elif !defined(IN_SHADE) && !defined(IN_SUN)
     // Offset along the normal so lit surfaces do not shadow themselves.
     vec4 sp = uShadowViewProj * vec4(world.xyz + wn * 0.06, 1.0);
     vShadowCoord = vec3(sp.xy * 0.5 + 0.5, min(sp.z * 0.5 + 0.5, 1.0));
@@ -200,7 +202,7 @@ in float vDepth;
 flat in float vAlpha;
 #if defined(UNLIT)
 flat in vec3 vFlatColor;
-#elif !defined(IN_SHADE)
+#elif !defined(IN_SHADE) && !defined(IN_SUN)
 in vec3 vShadowCoord;
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
@@ -245,6 +247,10 @@ out vec4 oColor;
 
 #if defined(IN_SHADE)
 float Light() { return 1.0 - uShadowStrength; }
+#elif defined(IN_SUN)
+// No caster reaches these pixels: the map would read lit.
+float Shadow() { return 1.0; }
+float Light() { return 1.0; }
 #elif !defined(UNLIT)
 // One bilinear comparison: 2 x 2 texels filtered, soft enough at this map
 // density. The map's outermost texels stay clear, so outside reads as lit.
