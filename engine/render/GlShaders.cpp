@@ -334,7 +334,11 @@ out vec4 oColor;
 void main() {
     vec3 dir = normalize(vDir);
     float h = dir.y;
-    vec3 color = h > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(h, 0.55)) : uSkyHorizon * (1.0 + h * 0.25);
+    // h^0.55 as a cubic in sqrt(h) (within 0.0015 of it): pow() costs a log and
+    // an exp per pixel, a square root is one instruction.
+    float r = sqrt(max(h, 0.0));
+    float up = r * (0.73077652 + r * (0.70534627 + r * (-0.74833867 + r * 0.31365379)));
+    vec3 color = h > 0.0 ? mix(uSkyHorizon, uSkyTop, up) : uSkyHorizon * (1.0 + h * 0.25);
     // Whole powers by multiplication: pow() costs a log and an exp per pixel.
     float s1 = max(dot(dir, uToLight), 0.0);
     float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s128 = s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16;
