@@ -258,6 +258,16 @@ float Shadow() { return texture(uShadowMap, vShadowCoord); }
 float Light() { return 1.0 - uShadowStrength + uShadowStrength * Shadow(); }
 #endif
 
+#if defined(WATER)
+// sin() of four angles at once, as a parabola per half wave (within 0.06 of
+// it): the ripple's normal does not tell them apart, and a software
+// rasteriser pays a long polynomial for every true sine.
+vec4 Wave(vec4 x) {
+    vec4 u = fract(x * 0.15915494 + 0.5) * 2.0 - 1.0;
+    return 4.0 * u * (1.0 - abs(u));
+}
+#endif
+
 void main() {
 #if defined(UNLIT)
     vec3 color = vFlatColor;
@@ -280,8 +290,10 @@ void main() {
     vec3 viewDir = normalize(-vView);
     // A gentle procedural ripple on the normal.
     vec2 p = worldPos.xz;
-    float rx = sin(p.x * 1.7 + uTime * 1.3) + sin((p.x + p.y) * 1.1 - uTime * 0.9);
-    float rz = sin(p.y * 1.9 - uTime * 1.1) + sin((p.x - p.y) * 0.8 + uTime * 0.7);
+    vec4 w = Wave(vec4(p.x * 1.7 + uTime * 1.3, (p.x + p.y) * 1.1 - uTime * 0.9, p.y * 1.9 - uTime * 1.1,
+                       (p.x - p.y) * 0.8 + uTime * 0.7));
+    float rx = w.x + w.y;
+    float rz = w.z + w.w;
     vec3 n = normalize(vNormal + vec3(rx, 0.0, rz) * 0.05);
     float wrap = clamp((dot(n, uToLight) + 0.2) / 1.2, 0.0, 1.0);
     float shadow = Shadow();
