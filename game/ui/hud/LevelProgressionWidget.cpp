@@ -39,7 +39,6 @@ void LevelProgressionWidget::DescribeFields(engine::FieldVisitor& f) {
     f("progressSlider", progressSlider);
     f("layersLabel", layersLabel);
     f("layersLabelFormat", layersLabelFormat);
-    f("layersCompleteText", layersCompleteText);
     f("placeStarsByLayer", placeStarsByLayer);
 }
 
@@ -106,7 +105,6 @@ LevelProgressView LevelProgressionWidget::ProgressOf(const std::vector<LevelProg
     auto next = std::find_if(rewards.begin(), rewards.end(),
                              [&](const LevelProgressionRewardData& r) { return r.UnlockLayer > v.layer; });
     v.nextRewardLayer = next != rewards.end() ? next->UnlockLayer : rewards.back().UnlockLayer;
-    v.complete = m > 0 && layerIdx >= m;
     return v;
 }
 
@@ -114,10 +112,7 @@ void LevelProgressionWidget::UpdateSliderAndText(int32_t layerIdx) {
     static const std::vector<LevelProgressionRewardData> kNone;
     const LevelProgressView v = ProgressOf(levelData ? levelData->RewardDatas() : kNone, layerIdx);
     if (progressSlider) progressSlider->SetValueWithoutNotify(v.fill);
-    if (!layersLabel) return;
-    layersLabel->text = v.complete && !layersCompleteText.empty()
-                            ? layersCompleteText
-                            : FormatLabel(layersLabelFormat, v.layer, v.nextRewardLayer);
+    if (layersLabel) layersLabel->text = FormatLabel(layersLabelFormat, v.layer, v.nextRewardLayer);
 }
 
 void LevelProgressionWidget::PlaceStars() {

@@ -1,9 +1,7 @@
 #pragma once
 // The island's depth progress: a bar from the surface to the deepest reward
 // layer, "layer/next reward layer", and a star per reward that lights up once
-// it is earned (its reward icon shows until then). Once the deepest reward's
-// layer is reached the label says so (`layersCompleteText`) instead of
-// standing at "last/last" for the rest of the island.
+// it is earned (its reward icon shows until then).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +49,6 @@ struct LevelProgressView {
     float fill = 0;
     int32_t layer = 0;
     int32_t nextRewardLayer = 0;
-    bool complete = false; // the deepest reward's layer is reached: nothing more to dig for
 };
 
 class LevelProgressionWidget : public BaseWidget {
@@ -62,8 +59,6 @@ public:
     engine::Slider* progressSlider = nullptr;
     engine::Text* layersLabel = nullptr;
     std::string layersLabelFormat = "{0}/{1}";
-    // Shown instead of the numbers once every reward layer is reached (empty: the numbers stay).
-    std::string layersCompleteText;
     // Moves each star along the bar to where its reward is earned.
     bool placeStarsByLayer = true;
 

@@ -243,48 +243,17 @@ TEST(LevelProgress, BarAndLabelAgainstTheRewardLayers) {
         int32_t layer;
         float fill;
         int32_t shown, next;
-        bool complete;
-    } cases[] = {{30, 0.6f, 30, 50, false}, {60, 1.0f, 50, 50, true}, {50, 1.0f, 50, 50, true},
-                 {49, 0.98f, 49, 50, false}, {0, 0.0f, 0, 10, false}, {10, 0.2f, 10, 25, false},
-                 {-4, 0.0f, 0, 10, false}};
+    } cases[] = {{30, 0.6f, 30, 50}, {60, 1.0f, 50, 50}, {0, 0.0f, 0, 10}, {10, 0.2f, 10, 25}, {-4, 0.0f, 0, 10}};
     for (const Case& c : cases) {
         const LevelProgressView v = LevelProgressionWidget::ProgressOf(rewards, c.layer);
         EXPECT_FLOAT_EQ(v.fill, c.fill) << c.layer;
         EXPECT_EQ(v.layer, c.shown) << c.layer;
         EXPECT_EQ(v.nextRewardLayer, c.next) << c.layer;
-        EXPECT_EQ(v.complete, c.complete) << c.layer;
     }
     // A zero-length span or no rewards at all: an empty bar, never NaN.
     std::vector<LevelProgressionRewardData> flat(1);
     EXPECT_EQ(LevelProgressionWidget::ProgressOf(flat, 7).fill, 0.0f);
     EXPECT_EQ(LevelProgressionWidget::ProgressOf({}, 7).fill, 0.0f);
-    EXPECT_FALSE(LevelProgressionWidget::ProgressOf(flat, 7).complete);
-}
-
-// Past the deepest reward the label stops counting and says the island's rewards are all dug up.
-TEST_F(HudTest, ProgressLabelSaysCompleteOnceTheDeepestRewardLayerIsReached) {
-    ASSERT_NE(window, nullptr);
-    auto* progress = Widget<LevelProgressionWidget>();
-    ASSERT_NE(progress, nullptr);
-    ASSERT_NE(progress->layersLabel, nullptr);
-    ASSERT_FALSE(progress->layersCompleteText.empty()) << "the shipped HUD words the finished bar";
-    window->Show();
-    LevelData island;
-    island.rewardDatas.resize(2);
-    island.rewardDatas[0].UnlockLayer = 5;
-    island.rewardDatas[1].UnlockLayer = 20;
-    progress->SetLevelData(&island);
-    struct Case {
-        int32_t layer;
-        std::string label;
-    } cases[] = {{19, "19/20"}, {20, progress->layersCompleteText}, {27, progress->layersCompleteText}, {3, "3/5"}};
-    for (const Case& c : cases) {
-        bus.TryFire(PlatformLayerChangedSignal{c.layer});
-        EXPECT_EQ(progress->layersLabel->text, c.label) << c.layer;
-    }
-    progress->layersCompleteText.clear(); // unworded: the numbers stay
-    bus.TryFire(PlatformLayerChangedSignal{20});
-    EXPECT_EQ(progress->layersLabel->text, "20/20");
 }
 
 TEST_F(HudTest, StarsLightUpWhenTheirRewardIsEarned) {
