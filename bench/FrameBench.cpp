@@ -69,6 +69,7 @@ struct Measured {
     long recollected = 0;       // drawn: renderers built again, over all frames
     long solidBoxesChanged = 0; // drawn: frames that worked the hidden faces out again
     long facesSorted = 0;       // drawn: frames whose faces were sorted from scratch
+    long faces = 0;             // drawn: box faces drawn, over all frames
     long allocatingFrames = 0; // frames with at least one heap allocation
     long mostInOneFrame = 0;
 };
@@ -85,6 +86,7 @@ struct Measured {
             m.recollected += drawn->Stats().recollected;
             m.solidBoxesChanged += drawn->Stats().solidBoxesChanged ? 1 : 0;
             m.facesSorted += drawn->Stats().facesSorted ? 1 : 0;
+            m.faces += drawn->Stats().facesDrawn;
         }
         ++m.frames;
         if (made > 0) ++m.allocatingFrames;
@@ -139,6 +141,7 @@ void RunIslandZeroTenBots(benchmark::State& state, bool drawn) {
         state.counters["recollected_per_frame"] = double(m.recollected) / double(m.frames);
         state.counters["solid_boxes_changed"] = double(m.solidBoxesChanged) / double(m.frames);
         state.counters["faces_sorted"] = double(m.facesSorted) / double(m.frames);
+        state.counters["faces_per_frame"] = double(m.faces) / double(m.frames);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/ShadowReach.h"
 
 namespace engine {
 
@@ -103,6 +104,11 @@ private:
     Program& SceneProgram(bool faces, ESceneVariant variant);
     bool UseScene(bool faces, ESceneVariant variant, const RenderFrame& frame);
     void SetSceneUniforms(Program& p, const RenderFrame& frame);
+    // The mesh instances and batches with every run of a variant that reads the
+    // shadow map split in two: those a caster may shade, then those in the sun,
+    // drawn by the variant without the lookup (blended ones keep their order).
+    void SplitBySun(const std::vector<GpuInstance>& instances, const std::vector<MeshBatch>& batches, bool keepOrder,
+                    const MeshLibrary& meshes, std::vector<GpuInstance>& out, std::vector<MeshBatch>& outBatches);
     void DrawOverlay(const DrawList& list, IVec2 size);
     void DrawText(const RenderFrame& frame);
 
@@ -135,6 +141,10 @@ private:
     GLuint _stillFbo = 0, _stillTex = 0;
     uint64_t _stillVersion = ~uint64_t(0);
     GLuint _shadowLookup = 0; // the map the scene reads this frame
+    SunlitReceivers _sun; // where this frame's casters can shade
+    std::vector<GpuInstance> _meshInstances, _transparent; // this frame's meshes, split by the sun
+    std::vector<MeshBatch> _meshBatches, _transparentBatches;
+    std::vector<uint8_t> _inSun;
     // The map of all casters holds the still casters' map of `_shadowHolds`
     // everywhere but inside `_movedTexels`, where last frame's moving casters
     // were drawn: only that much is copied back before this frame's are drawn.
@@ -223,7 +233,9 @@ bool GlRenderBackend::Init(std::string& error) {
     }
     static const char* const variantDefines[kSceneVariantCount] = {
         "#define LIT 1\n",  "#define BEVEL 1\n", "#define UNLIT 1\n", "#define WATER 1\n", "#define FILL 1\n",
-        "#define LIT 1\n#define IN_SHADE 1\n", "#define BEVEL 1\n#define IN_SHADE 1\n"};
+        "#define LIT 1\n#define IN_SHADE 1\n", "#define BEVEL 1\n#define IN_SHADE 1\n",
+        "#define LIT 1\n#define IN_SUN 1\n",   "#define BEVEL 1\n#define IN_SUN 1\n",
+        "#define WATER 1\n#define IN_SUN 1\n", "#define FILL 1\n#define IN_SUN 1\n"};
     auto source = [](Program& p, const char* vs, const char* fs, std::string defines) {
         p.vertex = vs;
         p.fragment = fs;
@@ -509,9 +521,13 @@ Program& GlRenderBackend::SceneProgram(bool faces, ESceneVariant variant) {
 }
 
 void GlRenderBackend::Prepare(const RenderPrograms& used) {
+    // Meshes the shadow cannot reach are drawn by the sunlit twins: build those too.
     for (int v = 0; v < kSceneVariantCount; ++v) {
         if (used.faces & (1u << v)) Ready(SceneProgram(true, ESceneVariant(v)));
-        if (used.meshes & (1u << v)) Ready(SceneProgram(false, ESceneVariant(v)));
+        if (used.meshes & (1u << v)) {
+            Ready(SceneProgram(false, ESceneVariant(v)));
+            Ready(SceneProgram(false, SunlitVariant(ESceneVariant(v))));
+        }
     }
     if (used.shadows) Ready(_shadow);
     if (used.text) Ready(_text);
@@ -642,8 +658,10 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
 
     UploadInstances(frame.faces);
     DrawFaceBatches(frame.faceBatches, frame);
-    UploadInstances(frame.meshes);
-    DrawVariantBatches(frame.meshBatches, meshes, frame);
+    _sun.Begin(frame, meshes);
+    SplitBySun(frame.meshes, frame.meshBatches, false, meshes, _meshInstances, _meshBatches);
+    UploadInstances(_meshInstances);
+    DrawVariantBatches(_meshBatches, meshes, frame);
 
     // Sky after the opaque geometry, at the far plane: only uncovered pixels pay for it.
     glDepthMask(GL_FALSE);
@@ -669,13 +687,47 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        UploadInstances(frame.transparent);
-        DrawVariantBatches(frame.transparentBatches, meshes, frame);
+        SplitBySun(frame.transparent, frame.transparentBatches, true, meshes, _transparent, _transparentBatches);
+        UploadInstances(_transparent);
+        DrawVariantBatches(_transparentBatches, meshes, frame);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     if (!frame.textBatches.empty() && Ready(_text)) DrawText(frame);
 
+}
+
+void GlRenderBackend::SplitBySun(const std::vector<GpuInstance>& instances, const std::vector<MeshBatch>& batches,
+                                 bool keepOrder, const MeshLibrary& meshes, std::vector<GpuInstance>& out,
+                                 std::vector<MeshBatch>& outBatches) {
+    out.clear();
+    outBatches.clear();
+    const auto push = [&](const GpuInstance& instance, int32_t meshId, ESceneVariant variant) {
+        if (outBatches.empty() || outBatches.back().meshId != meshId || outBatches.back().variant != variant)
+            outBatches.push_back({meshId, uint32_t(out.size()), 0, variant});
+        out.push_back(instance);
+        out.back().params.w = float(int(variant));
+        ++outBatches.back().count;
+    };
+    _inSun.resize(instances.size());
+    size_t i = 0;
+    while (i < batches.size()) {
+        size_t j = i;
+        const ESceneVariant v = batches[i].variant, sun = SunlitVariant(v);
+        while (j < batches.size() && batches[j].variant == v) ++j;
+        for (size_t k = i; k < j; ++k) {
+            const MeshBatch& b = batches[k];
+            const MeshData& mesh = meshes.Get(b.meshId);
+            for (uint32_t n = b.first; n < b.first + b.count; ++n)
+                _inSun[n] = uint8_t(sun != v && _sun.MeshInSun(instances[n], mesh));
+        }
+        // Opaque: those that read the map first, as they came; blended: in their order.
+        for (int pass = 0; pass < (keepOrder ? 1 : 2); ++pass)
+            for (size_t k = i; k < j; ++k)
+                for (uint32_t n = batches[k].first; n < batches[k].first + batches[k].count; ++n)
+                    if (keepOrder || _inSun[n] == pass) push(instances[n], batches[k].meshId, _inSun[n] ? sun : v);
+        i = j;
+    }
 }
 
 void GlRenderBackend::Finish(const DrawList& overlay) {

@@ -5,7 +5,9 @@ namespace engine::gl_shaders {
 // Fragment variants (one program each, chosen per instance by the render
 // system): LIT (default), BEVEL, UNLIT, WATER, FILL; LIT and BEVEL with
 // IN_SHADE for box faces turned from the sun, which their own box shadows
-// whole, so they skip the shadow map. A lit box face in shade is one colour
+// whole, so they skip the shadow map; and every one but UNLIT with IN_SUN for
+// meshes no shadow caster can reach (the backend works that out per frame),
+// lit all over without the lookup. A lit box face in shade is one colour
 // all over, so it is drawn by the UNLIT face program with its colour worked
 // out per vertex. Every program costs the driver memory for its code, so where
 // the fragments are the same for box faces and meshes (the shadow pass, UNLIT,
@@ -57,7 +59,7 @@ out float vDepth;            // along the view, for the fog
 flat out float vAlpha;
 #if defined(UNLIT)
 flat out vec3 vFlatColor;
-#elif !defined(IN_SHADE)
+#elif !defined(IN_SHADE) && !defined(IN_SUN)
 out vec3 vShadowCoord;       // in [0, 1]^3 of the shadow map
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
@@ -138,7 +140,7 @@ void main() {
     vec3 ambientColor = base * ambient + iEmissionFill.rgb;
     vec3 litColor = base * uLightColor * diffuse;
     vFlatColor = iParams.w > 4.5 ? ambientColor + litColor * (1.0 - uShadowStrength) : base + iEmissionFill.rgb;
-#elif !defined(IN_SHADE)
+#elif !defined(IN_SHADE) && !defined(IN_SUN)
     // Offset along the normal so lit surfaces do not shadow themselves.
     vec4 sp = uShadowViewProj * vec4(world.xyz + wn * 0.06, 1.0);
     vShadowCoord = vec3(sp.xy * 0.5 + 0.5, min(sp.z * 0.5 + 0.5, 1.0));
@@ -200,7 +202,7 @@ in float vDepth;
 flat in float vAlpha;
 #if defined(UNLIT)
 flat in vec3 vFlatColor;
-#elif !defined(IN_SHADE)
+#elif !defined(IN_SHADE) && !defined(IN_SUN)
 in vec3 vShadowCoord;
 #endif
 #if defined(LIT) || defined(BEVEL) || defined(WATER)
@@ -245,11 +247,25 @@ out vec4 oColor;
 
 #if defined(IN_SHADE)
 float Light() { return 1.0 - uShadowStrength; }
+#elif defined(IN_SUN)
+// No caster reaches these pixels: the map would read lit.
+float Shadow() { return 1.0; }
+float Light() { return 1.0; }
 #elif !defined(UNLIT)
 // One bilinear comparison: 2 x 2 texels filtered, soft enough at this map
 // density. The map's outermost texels stay clear, so outside reads as lit.
 float Shadow() { return texture(uShadowMap, vShadowCoord); }
 float Light() { return 1.0 - uShadowStrength + uShadowStrength * Shadow(); }
+#endif
+
+#if defined(WATER)
+// sin() of four angles at once, as a parabola per half wave (within 0.06 of
+// it): the ripple's normal does not tell them apart, and a software
+// rasteriser pays a long polynomial for every true sine.
+vec4 Wave(vec4 x) {
+    vec4 u = fract(x * 0.15915494 + 0.5) * 2.0 - 1.0;
+    return 4.0 * u * (1.0 - abs(u));
+}
 #endif
 
 void main() {
@@ -274,8 +290,10 @@ void main() {
     vec3 viewDir = normalize(-vView);
     // A gentle procedural ripple on the normal.
     vec2 p = worldPos.xz;
-    float rx = sin(p.x * 1.7 + uTime * 1.3) + sin((p.x + p.y) * 1.1 - uTime * 0.9);
-    float rz = sin(p.y * 1.9 - uTime * 1.1) + sin((p.x - p.y) * 0.8 + uTime * 0.7);
+    vec4 w = Wave(vec4(p.x * 1.7 + uTime * 1.3, (p.x + p.y) * 1.1 - uTime * 0.9, p.y * 1.9 - uTime * 1.1,
+                       (p.x - p.y) * 0.8 + uTime * 0.7));
+    float rx = w.x + w.y;
+    float rz = w.z + w.w;
     vec3 n = normalize(vNormal + vec3(rx, 0.0, rz) * 0.05);
     float wrap = clamp((dot(n, uToLight) + 0.2) / 1.2, 0.0, 1.0);
     float shadow = Shadow();
@@ -316,7 +334,11 @@ out vec4 oColor;
 void main() {
     vec3 dir = normalize(vDir);
     float h = dir.y;
-    vec3 color = h > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(h, 0.55)) : uSkyHorizon * (1.0 + h * 0.25);
+    // h^0.55 as a cubic in sqrt(h) (within 0.0015 of it): pow() costs a log and
+    // an exp per pixel, a square root is one instruction.
+    float r = sqrt(max(h, 0.0));
+    float up = r * (0.73077652 + r * (0.70534627 + r * (-0.74833867 + r * 0.31365379)));
+    vec3 color = h > 0.0 ? mix(uSkyHorizon, uSkyTop, up) : uSkyHorizon * (1.0 + h * 0.25);
     // Whole powers by multiplication: pow() costs a log and an exp per pixel.
     float s1 = max(dot(dir, uToLight), 0.0);
     float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s128 = s16 * s16 * s16 * s16 * s16 * s16 * s16 * s16;

@@ -19,9 +19,35 @@ struct GpuInstance {
 
 // Which fragment program shades an instance; each carries only its own work.
 // LitInShade and BevelInShade are Lit and Bevel on a box face turned from the
-// sun: its own box shadows all of it, so it skips the shadow map.
-enum class ESceneVariant : int32_t { Lit = 0, Bevel = 1, Unlit = 2, Water = 3, Fill = 4, LitInShade = 5, BevelInShade = 6 };
-constexpr int kSceneVariantCount = 7;
+// sun: its own box shadows all of it, so it skips the shadow map. The InSun
+// ones are what the backend draws a mesh with where no shadow caster can reach
+// (it works that out each frame from the casters): the lit look with no
+// shadow-map lookup.
+enum class ESceneVariant : int32_t {
+    Lit = 0,
+    Bevel = 1,
+    Unlit = 2,
+    Water = 3,
+    Fill = 4,
+    LitInShade = 5,
+    BevelInShade = 6,
+    LitInSun = 7,
+    BevelInSun = 8,
+    WaterInSun = 9,
+    FillInSun = 10
+};
+constexpr int kSceneVariantCount = 11;
+
+// The variant that draws `v` where no shadow falls; `v` itself when it reads no shadow map.
+constexpr ESceneVariant SunlitVariant(ESceneVariant v) {
+    switch (v) {
+    case ESceneVariant::Lit: return ESceneVariant::LitInSun;
+    case ESceneVariant::Bevel: return ESceneVariant::BevelInSun;
+    case ESceneVariant::Water: return ESceneVariant::WaterInSun;
+    case ESceneVariant::Fill: return ESceneVariant::FillInSun;
+    default: return v;
+    }
+}
 
 // The programs a world's renderers draw with, so a backend can build them
 // before the first frame that shows them (behind the loading window) instead

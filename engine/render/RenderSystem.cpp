@@ -660,6 +660,8 @@ void RenderSystem::Collect(Camera* camera) {
     const Frustum shadow(_shadowCull);
 
     _sortScratch.clear();
+    _faceRefs.clear();
+    _faceKeys.clear();
     _transparentScratch.clear();
     _shadowScratch.clear();
     _stillShadowScratch.clear();
@@ -694,20 +696,28 @@ void RenderSystem::Collect(Camera* camera) {
                 _transparentScratch.push_back({glm::dot(c.centre - camPos, camFwd), {c.meshId, slot.inst}});
                 ++_stats.transparentInstances;
             } else if (c.isBox) {
-                GpuInstance inst = slot.inst;
+                // A face is drawn from its kept slot when the faces are in
+                // order; here it is only noted, with its key: its program and
+                // the depth of its box's centre (every face's matrix has it).
+                GpuInstance lit = slot.inst, shaded = slot.inst;
+                InShade(shaded);
+                const uint32_t depth = OrderedBits(glm::dot(Vec3(slot.inst.model[3]) - camPos, camFwd));
+                const uint64_t litKey = (uint64_t(uint32_t(int32_t(lit.params.w))) << 32) | depth;
+                const uint64_t shadedKey = (uint64_t(uint32_t(int32_t(shaded.params.w))) << 32) | depth;
                 for (int f = 0; f < 6; ++f) {
                     if (hidden & (1u << f)) {
                         if (inView && s == 0) ++_stats.facesHidden;
                         continue;
                     }
-                    inst.params.x = float(f);
+                    const bool castsFace = casts && !(c.towardsLight & (1u << f));
                     if (inView) {
-                        _frame.faces.push_back(inst);
+                        _faceRefs.push_back({c.firstSlot + uint32_t(s), uint8_t(f), castsFace});
+                        _faceKeys.push_back(castsFace ? shadedKey : litKey);
                         ++_stats.facesDrawn;
                     }
-                    if (casts && !(c.towardsLight & (1u << f))) {
-                        (still ? _stillFacesScratch : _frame.shadowFaces).push_back(ShadowCaster(inst));
-                        if (inView) InShade(_frame.faces.back());
+                    if (castsFace) {
+                        lit.params.x = float(f);
+                        (still ? _stillFacesScratch : _frame.shadowFaces).push_back(ShadowCaster(lit));
                     }
                 }
             } else {
@@ -720,7 +730,7 @@ void RenderSystem::Collect(Camera* camera) {
         }
     }
 
-    SortFaces(camPos, camFwd);
+    SortFaces();
     for (size_t i = 0; i < _frame.faces.size(); ++i) {
         const ESceneVariant v = VariantOf(_frame.faces[i]);
         if (_frame.faceBatches.empty() || _frame.faceBatches.back().variant != v)
@@ -756,18 +766,13 @@ void RenderSystem::Collect(Camera* camera) {
     ToBatches(_sortScratch, _frame.transparent, _frame.transparentBatches, false, _keyScratch);
 }
 
-void RenderSystem::SortFaces(const Vec3& camPos, const Vec3& camFwd) {
+void RenderSystem::SortFaces() {
     // Near faces first, so the depth test rejects hidden pixels before shading;
     // one run per fragment program. The key is the program, then the depth as
     // ordered bits; the face's place as collected settles ties, so there is one
-    // right order, and a face is 112 bytes: the order is worked out on indices,
-    // then the faces gathered.
-    const size_t n = _frame.faces.size();
-    _faceKeys.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const GpuInstance& f = _frame.faces[i];
-        _faceKeys[i] = (uint64_t(uint32_t(int32_t(f.params.w))) << 32) | OrderedBits(glm::dot(Vec3(f.model[3]) - camPos, camFwd));
-    }
+    // right order, and a face is 112 bytes: the order is worked out on the
+    // noted faces, then each is drawn out of its kept slot into place.
+    const size_t n = _faceRefs.size();
     const auto before = [&](uint32_t a, uint32_t b) { return _faceKeys[a] != _faceKeys[b] ? _faceKeys[a] < _faceKeys[b] : a < b; };
     // From one frame to the next the order mostly holds, or nearly: start from
     // the last one and mend it by insertion while that stays cheap.
@@ -816,9 +821,13 @@ void RenderSystem::SortFaces(const Vec3& camPos, const Vec3& camFwd) {
             for (size_t i = 0; i < n; ++i) _faceOrder[i] = uint32_t(a[i] & ((uint64_t(1) << 29) - 1));
         }
     }
-    _faceScratch.clear();
-    for (uint32_t index : _faceOrder) _faceScratch.push_back(_frame.faces[index]);
-    _frame.faces.swap(_faceScratch);
+    _frame.faces.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const FaceRef& ref = _faceRefs[_faceOrder[i]];
+        GpuInstance& face = _frame.faces.emplace_back(_keptSlots[ref.slot].inst);
+        face.params.x = float(ref.face);
+        if (ref.inShade) InShade(face);
+    }
 }
 
 void RenderSystem::FinishFrame() {

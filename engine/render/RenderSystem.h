@@ -232,7 +232,7 @@ private:
     static void Probe(Collected& e);
     uint8_t HiddenFaces(const Collected& c) const;
     // Near to far within a program; reuses the last frame's order where it still holds.
-    void SortFaces(const Vec3& camPos, const Vec3& camFwd);
+    void SortFaces();
     void CollectText();
 
     std::unique_ptr<IRenderBackend> _backend;
@@ -275,14 +275,21 @@ private:
 
     // Scratch kept between frames so a steady frame does not allocate.
     std::vector<uint32_t> _candidates; // renderers drawn or casting this frame, by index
-    std::vector<uint64_t> _faceKeys;   // (program, depth) by face as collected
+    // The frame's box faces as collected: which kept slot, which face, and
+    // whether it takes the shaded program; their keys (program, depth) beside.
+    struct FaceRef {
+        uint32_t slot;
+        uint8_t face;
+        bool inShade;
+    };
+    std::vector<FaceRef> _faceRefs;
+    std::vector<uint64_t> _faceKeys;
     BoxTable _solidBoxes;
     std::vector<std::pair<int32_t, GpuInstance>> _sortScratch;
     std::vector<uint32_t> _faceOrder; // faces as collected, in drawing order
     std::vector<uint64_t> _radixScratch[2];
     std::vector<uint32_t> _radixCounts;
     std::vector<std::pair<uint64_t, uint32_t>> _keyScratch;
-    std::vector<GpuInstance> _faceScratch;
     std::vector<std::pair<float, std::pair<int32_t, GpuInstance>>> _transparentScratch;
     std::vector<std::pair<int32_t, GpuInstance>> _shadowScratch, _stillShadowScratch;
     std::vector<GpuInstance> _stillFacesScratch, _stillMeshesScratch;

@@ -639,6 +639,21 @@ def barrel_cactus(name, pos, scale, m):
     ])
 
 
+def tuft(name, pos, rnd, m):
+    """Two blades of grass beside a flower, knee high; no shadows (a few small
+    pieces each, cheap to draw)."""
+    kids = []
+    for k in range(2):
+        a = math.radians(k * 180 + rnd.uniform(-40, 40))
+        h = rnd.uniform(0.4, 0.6)
+        kids.append(node("Blade%d" % k, [0.2 * math.cos(a), h / 2, 0.2 * math.sin(a)],
+                         [rnd.uniform(-15, 15), 0, rnd.uniform(-15, 15)],
+                         components=[mesh("Cone", [0.26, h, 0.26], m["leaves"], segments=5, shadows=False)]))
+    kids.append(node("Flower", [0, 0.45, 0], components=[mesh("Sphere", [0.26, 0.22, 0.26], m["accent"], segments=6,
+                                                                shadows=False)]))
+    return node(name, pos, [0, rnd.uniform(0, 360), 0], children=kids)
+
+
 def rock(name, pos, scale, rnd, m):
     s = [scale * rnd.uniform(0.9, 1.5), scale * rnd.uniform(0.5, 0.9), scale * rnd.uniform(0.8, 1.3)]
     return node(name, [pos[0], s[1] * 0.35, pos[2]], [rnd.uniform(-8, 8), rnd.uniform(0, 180), rnd.uniform(-8, 8)],
@@ -720,6 +735,16 @@ def scenery(island, m):
             if clear_spot(x, z):
                 break
         kids.append(rock("Rock%d" % i, [x, 0, z], rnd.uniform(0.6, 1.2) * (1.4 if kind == "cacti" else 1.0), rnd, m))
+    # Tufts of grass with a flower dot the top: lower than the car, they
+    # keep the ground between the buildings from lying bare now that the trees
+    # grow on the beach. Their own random stream leaves the rest as it was.
+    tufts = random.Random(island["seed"] + 11)
+    for i in range(14):
+        while True:
+            x, z = tufts.uniform(-12, 12), tufts.uniform(-12, 23)
+            if clear_spot(x, z):
+                break
+        kids.append(tuft("Tuft%d" % i, [x, 0, z], tufts, m))
     kids += [
         # The path to the pit lies on the see-through front wall (layer_scenery).
         node("PathToPier", [0, 0.02, -14.0], components=[mesh("BevelledBox", [2.0, 0.04, 2.4], m["path"],

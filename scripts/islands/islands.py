@@ -47,7 +47,7 @@ ISLANDS = [
         "sun": {"rotation": [50, 35, 0], "color": "#FFF3DC", "intensity": 1.0},
         "colors": {
             "turf": "#7FD35A", "cliff": "#C98F5A", "dirt": "#A8764A", "path": "#D9B98A",
-            "sand": "#F2DDA4", "water": "#2FA7E0", "seabed": "#E3C98F", "trunk": "#8A5A3B",
+            "sand": "#E6CD94", "water": "#2FA7E0", "seabed": "#E3C98F", "trunk": "#8A5A3B",
             "leaves": "#3FAE52", "leavesLight": "#6CCB5F", "rock": "#9BA3A8", "accent": "#F5F0E1",
         },
         "vegetation": "pines",
