@@ -59,17 +59,20 @@ ShadowReach::Footprint ShadowReach::BoundsFootprint(const Mat4& model, const Vec
     Footprint f;
     for (int i = 0; i < 8; ++i) {
         const Vec3 local{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-        const Vec3 c = ToMap(Vec3(model * Vec4(local, 1.0f)));
-        if (i == 0) {
-            f.lo = f.hi = Vec2(c);
-            f.zMin = f.zMax = c.z;
-        }
-        f.lo = glm::min(f.lo, Vec2(c));
-        f.hi = glm::max(f.hi, Vec2(c));
-        f.zMin = std::min(f.zMin, c.z);
-        f.zMax = std::max(f.zMax, c.z);
+        f.Include(ToMap(Vec3(model * Vec4(local, 1.0f))), i == 0);
     }
     return f;
+}
+
+void ShadowReach::Footprint::Include(const Vec3& p, bool first) {
+    if (first) {
+        lo = hi = Vec2(p);
+        zMin = zMax = p.z;
+    }
+    lo = glm::min(lo, Vec2(p));
+    hi = glm::max(hi, Vec2(p));
+    zMin = std::min(zMin, p.z);
+    zMax = std::max(zMax, p.z);
 }
 
 bool ShadowReach::Footprint::DepthsOver(Vec2 lo, Vec2 hi, float& nearest, float& deepest) const {
@@ -154,14 +157,7 @@ void ShadowReach::AddFaces(const std::vector<GpuInstance>& faces) {
         for (int i = 0; i < 4; ++i) {
             const Vec3 local = 0.5f * (kN[fi] + kU[fi] * kCorner[i].x + kV[fi] * kCorner[i].y);
             const Vec3 c = ToMap(Vec3(face.model * Vec4(local, 1.0f)));
-            if (i == 0) {
-                f.lo = f.hi = Vec2(c);
-                f.zMin = f.zMax = c.z;
-            }
-            f.lo = glm::min(f.lo, Vec2(c));
-            f.hi = glm::max(f.hi, Vec2(c));
-            f.zMin = std::min(f.zMin, c.z);
-            f.zMax = std::max(f.zMax, c.z);
+            f.Include(c, i == 0);
             f.corners[i] = c;
         }
         f.quad = true;

@@ -49,6 +49,8 @@ private:
         Vec3 corners[4];
         // Its nearest and deepest depth over the texels [lo, hi]; false where it has none.
         bool DepthsOver(Vec2 lo, Vec2 hi, float& nearest, float& deepest) const;
+        // Grows it to take in point p of map space (the first point sets it).
+        void Include(const Vec3& p, bool first);
     };
 
     Vec3 ToMap(const Vec3& world) const;
