@@ -655,9 +655,12 @@ def tuft(name, pos, rnd, m):
 
 
 def rock(name, pos, scale, rnd, m):
+    # A low faceted boulder: a squashed sphere of few segments. (A bevelled box
+    # lying on the turf read as a paving slab from the car's camera.)
     s = [scale * rnd.uniform(0.9, 1.5), scale * rnd.uniform(0.5, 0.9), scale * rnd.uniform(0.8, 1.3)]
-    return node(name, [pos[0], s[1] * 0.35, pos[2]], [rnd.uniform(-8, 8), rnd.uniform(0, 180), rnd.uniform(-8, 8)],
-                components=[mesh("Sphere" if rnd.random() < 0.5 else "BevelledBox", s, m["rock"], segments=7)])
+    pose = [rnd.uniform(-8, 8), rnd.uniform(0, 180), rnd.uniform(-8, 8)]
+    rnd.random()  # the draw that once chose a box; kept so the islands' later choices stay as they were
+    return node(name, [pos[0], s[1] * 0.35, pos[2]], pose, components=[mesh("Sphere", s, m["rock"], segments=7)])
 
 
 def clear_spot(x, z):
