@@ -478,9 +478,14 @@ void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersio
     const Vec3 scale = glm::abs(node.LossyScale());
     e.worldSize = scale * glm::abs(r.mesh.size);
     e.radius = 0.5f * glm::length(e.worldSize) + 1e-3f;
-    e.axisAligned = e.isBox && std::fabs(node.Rotation().w) > 0.99999f;
     e.litBy = Vec3(0.0f); // towardsLight is worked out when drawn
     e.towardsLight = 0;
+    if (!poseOnly) {
+        e.lookVersion = r._lookVersion;
+        e.mesh = r.mesh;
+        e.isBox = r.mesh.IsBox();
+    }
+    e.axisAligned = e.isBox && std::fabs(node.Rotation().w) > 0.99999f;
     if (poseOnly) {
         // The looks stand; only the matrices move.
         for (uint32_t s = 0; s < e.slotCount; ++s) {
@@ -490,10 +495,6 @@ void RenderSystem::Build(Collected& e, MeshRenderer& r, uint32_t transformVersio
         return;
     }
 
-    e.lookVersion = r._lookVersion;
-    e.mesh = r.mesh;
-    e.isBox = r.mesh.IsBox();
-    e.axisAligned = e.isBox && std::fabs(node.Rotation().w) > 0.99999f;
     e.solidBox = false;
     if (e.isBox) {
         bool opaque = r.MaterialCount() > 0 && !r.IsFaded();

@@ -138,6 +138,11 @@ private:
     struct BoxKey {
         int64_t x, y, z;
         bool operator==(const BoxKey&) const = default;
+        // Mixes all three coordinates into every bit: the table takes the low bits, signatures the top ones.
+        uint64_t Hash() const {
+            return (uint64_t(x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(y) * 0xC2B2AE3D27D4EB4Full) ^
+                   (uint64_t(z) * 0x165667B19E3779F9ull);
+        }
     };
     // Solid boxes by their centre: open addressing in one flat array, emptied
     // every frame by a new generation, so filling it allocates nothing.
@@ -154,8 +159,7 @@ private:
             uint32_t generation = 0; // holds a box of this generation only
         };
         size_t Home(const BoxKey& k) const {
-            const uint64_t h = (uint64_t(k.x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full) ^
-                               (uint64_t(k.z) * 0x165667B19E3779F9ull);
+            const uint64_t h = k.Hash();
             return size_t(h ^ (h >> 29)) & _mask;
         }
         std::vector<Slot> _slots;
@@ -172,11 +176,7 @@ private:
         bool Meets(const KeyBits& o) const {
             return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) | (bits[3] & o.bits[3])) != 0;
         }
-        static uint32_t Bit(const BoxKey& k) {
-            const uint64_t h = (uint64_t(k.x) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full) ^
-                               (uint64_t(k.z) * 0x165667B19E3779F9ull);
-            return uint32_t(h >> 56);
-        }
+        static uint32_t Bit(const BoxKey& k) { return uint32_t(k.Hash() >> 56); }
     };
     // What one renderer gives the frame, kept while what it was built from
     // stays (see Current); by the renderer's place in _renderers.
