@@ -95,6 +95,8 @@ private:
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
+    // Instances [first, first + count) of what is bound, by the indices bound.
+    void DrawInstanced(GLenum indexType, GLsizei indexCount, size_t first, size_t count);
     void DrawFaces(size_t first, size_t count);
     void DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame);
     void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
@@ -121,6 +123,12 @@ private:
     GLuint _quadVbo = 0, _quadIbo = 0;
     GLuint _instanceVbo = 0;
     size_t _instanceCapacity = 0;
+    // With base instances (GL 4.2) the instance attributes are pointed at the
+    // buffer once per upload and each draw names its first instance; without,
+    // every draw points them again. Anything else that sets attributes 2..8
+    // clears `_instanceAttributesSet`.
+    bool _baseInstance = false;
+    bool _instanceAttributesSet = false;
     GLuint _overlayVbo = 0, _overlayIbo = 0;
     GLuint _textVbo = 0, _textIbo = 0;
     std::vector<GpuMesh> _meshes;
@@ -219,6 +227,8 @@ bool GlRenderBackend::Init(std::string& error) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _description = std::string(renderer ? renderer : "?") + " | " + (version ? version : "?");
+    _baseInstance = _options.baseInstances && !_options.gles &&
+                    (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"));
     // A software rasteriser pays for every sample; it would spend half the frame
     // budget on multisampling alone, so it draws single-sampled.
     if (_description.find("llvmpipe") != std::string::npos || _description.find("softpipe") != std::string::npos)
@@ -455,18 +465,28 @@ void GlRenderBackend::UploadInstances(const std::vector<GpuInstance>& instances)
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+    _instanceAttributesSet = false;
 }
 
 void GlRenderBackend::BindInstanceAttributes(size_t first) {
+    if (_baseInstance && _instanceAttributesSet) return;
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     const GLsizei stride = sizeof(GpuInstance);
-    const size_t base = first * sizeof(GpuInstance);
+    const size_t base = _baseInstance ? 0 : first * sizeof(GpuInstance);
     for (int i = 0; i < 7; ++i) {
         const GLuint loc = GLuint(2 + i);
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + size_t(i) * 16));
         glVertexAttribDivisor(loc, 1);
     }
+    _instanceAttributesSet = _baseInstance;
+}
+
+void GlRenderBackend::DrawInstanced(GLenum indexType, GLsizei indexCount, size_t first, size_t count) {
+    if (_baseInstance)
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indexCount, indexType, nullptr, GLsizei(count), GLuint(first));
+    else
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, indexType, nullptr, GLsizei(count));
 }
 
 void GlRenderBackend::DrawFaces(size_t first, size_t count) {
@@ -478,7 +498,7 @@ void GlRenderBackend::DrawFaces(size_t first, size_t count) {
     glVertexAttrib3f(1, 0, 1, 0);
     BindInstanceAttributes(first);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
-    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+    DrawInstanced(GL_UNSIGNED_SHORT, 6, first, count);
 }
 
 void GlRenderBackend::DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes) {
@@ -494,7 +514,7 @@ void GlRenderBackend::DrawBatches(const MeshBatch* begin, const MeshBatch* end, 
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
         BindInstanceAttributes(b.first);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        DrawInstanced(GL_UNSIGNED_INT, m.indexCount, b.first, b.count);
     }
 }
 
@@ -675,6 +695,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     glUniform3fv(_sky.Loc("uToLight"), 1, &L.toLight.x);
     glUniform3fv(_sky.Loc("uLightColor"), 1, &L.lightColor.x);
     for (GLuint a = 0; a < 9; ++a) glDisableVertexAttribArray(a);
+    _instanceAttributesSet = false;
     // The screen triangle winds the other way from meshes: culled, it left last frame's pixels
     // wherever the scene draws nothing.
     glDisable(GL_CULL_FACE);
@@ -770,6 +791,7 @@ void GlRenderBackend::DrawText(const RenderFrame& frame) {
         glDisableVertexAttribArray(a);
         glVertexAttribDivisor(a, 0);
     }
+    _instanceAttributesSet = false;
     glBindBuffer(GL_ARRAY_BUFFER, _textVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.textVertices.size() * sizeof(WorldTextVertex)),
                  frame.textVertices.data(), GL_STREAM_DRAW);
@@ -811,6 +833,7 @@ void GlRenderBackend::DrawOverlay(const DrawList& list, IVec2 size) {
         glDisableVertexAttribArray(a);
         glVertexAttribDivisor(a, 0);
     }
+    _instanceAttributesSet = false;
     glBindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.Vertices().size() * sizeof(DrawVertex)), list.Vertices().data(),
                  GL_STREAM_DRAW);

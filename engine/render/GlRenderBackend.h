@@ -18,6 +18,10 @@ struct GlBackendOptions {
     // into it: on a software rasteriser the copy from a target of our own
     // costs as much as a fifth of the frame. Unset: always our own target.
     std::function<IVec2()> windowPixels;
+    // Draws name their first instance where the context can (GL 4.2), so the
+    // instance attributes are set once per upload, not once per draw. Off:
+    // every draw sets them, as on contexts without it.
+    bool baseInstances = true;
 };
 
 // Null with `error` set when the context lacks what the renderer needs.

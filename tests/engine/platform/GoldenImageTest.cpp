@@ -238,6 +238,32 @@ TEST(GoldenImage, WindowAndOwnTargetShowTheSamePicture) {
     EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
 }
 
+// Where the context has base instances, each draw names its first instance
+// and the instance attributes are set once per upload; elsewhere every draw
+// sets them again. Both must draw the same picture, to the bit.
+TEST(GoldenImage, DrawsNamingTheirFirstInstanceShowTheSamePicture) {
+    Application app;
+    ApplicationConfig config;
+    config.hidden = true;
+    config.msaaSamples = 0;
+    std::string error;
+    ASSERT_TRUE(app.Init(config, &error)) << error;
+    GlBackendOptions options;
+    options.msaaSamples = 0;
+    auto named = CreateGlRenderBackend(options, &error);
+    ASSERT_TRUE(named) << error;
+    const Image withBase = RenderDemo(app, std::move(named));
+    options.baseInstances = false;
+    auto pointed = CreateGlRenderBackend(options, &error);
+    ASSERT_TRUE(pointed) << error;
+    const Image withoutBase = RenderDemo(app, std::move(pointed));
+
+    ASSERT_EQ(withBase.width, withoutBase.width);
+    ASSERT_EQ(withBase.height, withoutBase.height);
+    const ImageDifference d = CompareImages(withBase, withoutBase, 0, nullptr);
+    EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
+}
+
 // Still casters are kept in a shadow map of their own. A block that stood
 // still, then moves, then stands still again must leave no shadow where it
 // was: at every step the frame is the one a fresh renderer draws of the scene.
