@@ -72,9 +72,13 @@ public:
     void WaitIdle() override { glFinish(); }
 
 private:
+    // Every mesh lives in one vertex and one index buffer (its indices counted
+    // from the start of the vertex buffer), so a run of mesh draws binds them
+    // once and each draw only names where its indices start.
     struct GpuMesh {
-        GLuint vbo = 0, ibo = 0;
+        bool uploaded = false;
         GLsizei indexCount = 0;
+        size_t firstIndex = 0;
     };
     struct Texture {
         GLuint id = 0;
@@ -95,8 +99,8 @@ private:
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
-    // Instances [first, first + count) of what is bound, by the indices bound.
-    void DrawInstanced(GLenum indexType, GLsizei indexCount, size_t first, size_t count);
+    // Instances [first, first + count) of what is bound, by the bound indices from byte `indexOffset`.
+    void DrawInstanced(GLenum indexType, GLsizei indexCount, size_t indexOffset, size_t first, size_t count);
     void DrawFaces(size_t first, size_t count);
     void DrawFaceBatches(const std::vector<MeshBatch>& batches, const RenderFrame& frame);
     void DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes);
@@ -132,6 +136,10 @@ private:
     GLuint _overlayVbo = 0, _overlayIbo = 0;
     GLuint _textVbo = 0, _textIbo = 0;
     std::vector<GpuMesh> _meshes;
+    GLuint _meshVbo = 0, _meshIbo = 0;
+    size_t _meshVertexCapacity = 0, _meshIndexCapacity = 0; // in vertices and indices
+    size_t _meshVertexCount = 0, _meshIndexCount = 0;       // in use
+    std::vector<uint32_t> _indexScratch;
 
     IVec2 _targetSize{0, 0}; // of our own targets
     IVec2 _frameSize{0, 0};  // of the last frame drawn
@@ -166,10 +174,8 @@ private:
 };
 
 GlRenderBackend::~GlRenderBackend() {
-    for (auto& m : _meshes) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    glDeleteBuffers(1, &_meshVbo);
+    glDeleteBuffers(1, &_meshIbo);
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &_whiteTexture);
     for (int v = 0; v < kSceneVariantCount; ++v) {
@@ -438,20 +444,56 @@ glm::ivec4 GlRenderBackend::MovingCasterTexels(const RenderFrame& frame, const M
     return {texel(lo.x, -2.0f), texel(lo.y, -2.0f), texel(hi.x, 3.0f), texel(hi.y, 3.0f)};
 }
 
+namespace {
+// Makes `buffer` (bound to `target`) hold at least `needed` bytes, keeping its first `used`.
+void GrowBuffer(GLenum target, GLuint& buffer, size_t used, size_t needed, size_t& capacity) {
+    if (needed <= capacity && buffer) return;
+    const size_t grown = std::max({needed, capacity * 2, size_t(64 * 1024)});
+    GLuint bigger = 0;
+    glGenBuffers(1, &bigger);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, bigger);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(grown), nullptr, GL_STATIC_DRAW);
+    if (buffer && used) {
+        glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, GLsizeiptr(used));
+    }
+    glDeleteBuffers(1, &buffer);
+    buffer = bigger;
+    capacity = grown;
+    glBindBuffer(target, buffer);
+}
+} // namespace
+
 void GlRenderBackend::EnsureMesh(const MeshLibrary& meshes, int32_t id) {
-    if (size_t(id) < _meshes.size() && _meshes[size_t(id)].vbo) return;
+    if (size_t(id) < _meshes.size() && _meshes[size_t(id)].uploaded) return;
     if (size_t(id) >= _meshes.size()) _meshes.resize(size_t(id) + 1);
     const MeshData& data = meshes.Get(id);
     GpuMesh& m = _meshes[size_t(id)];
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    m.uploaded = true;
     m.indexCount = GLsizei(data.indices.size());
+    m.firstIndex = _meshIndexCount;
+    if (data.vertices.empty() || data.indices.empty()) {
+        m.indexCount = 0;
+        return;
+    }
+    const size_t vertexBytes = sizeof(MeshVertex), indexBytes = sizeof(uint32_t);
+    size_t vertexCapacityBytes = _meshVertexCapacity * vertexBytes, indexCapacityBytes = _meshIndexCapacity * indexBytes;
+    GrowBuffer(GL_ARRAY_BUFFER, _meshVbo, _meshVertexCount * vertexBytes,
+               (_meshVertexCount + data.vertices.size()) * vertexBytes, vertexCapacityBytes);
+    GrowBuffer(GL_ELEMENT_ARRAY_BUFFER, _meshIbo, _meshIndexCount * indexBytes,
+               (_meshIndexCount + data.indices.size()) * indexBytes, indexCapacityBytes);
+    _meshVertexCapacity = vertexCapacityBytes / vertexBytes;
+    _meshIndexCapacity = indexCapacityBytes / indexBytes;
+    glBindBuffer(GL_ARRAY_BUFFER, _meshVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(_meshVertexCount * vertexBytes),
+                    GLsizeiptr(data.vertices.size() * vertexBytes), data.vertices.data());
+    _indexScratch.resize(data.indices.size());
+    for (size_t i = 0; i < data.indices.size(); ++i) _indexScratch[i] = data.indices[i] + uint32_t(_meshVertexCount);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _meshIbo);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(_meshIndexCount * indexBytes),
+                    GLsizeiptr(_indexScratch.size() * indexBytes), _indexScratch.data());
+    _meshVertexCount += data.vertices.size();
+    _meshIndexCount += data.indices.size();
 }
 
 void GlRenderBackend::UploadInstances(const std::vector<GpuInstance>& instances) {
@@ -482,11 +524,13 @@ void GlRenderBackend::BindInstanceAttributes(size_t first) {
     _instanceAttributesSet = _baseInstance;
 }
 
-void GlRenderBackend::DrawInstanced(GLenum indexType, GLsizei indexCount, size_t first, size_t count) {
+void GlRenderBackend::DrawInstanced(GLenum indexType, GLsizei indexCount, size_t indexOffset, size_t first,
+                                    size_t count) {
+    const void* indices = reinterpret_cast<const void*>(indexOffset);
     if (_baseInstance)
-        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indexCount, indexType, nullptr, GLsizei(count), GLuint(first));
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indexCount, indexType, indices, GLsizei(count), GLuint(first));
     else
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount, indexType, nullptr, GLsizei(count));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, indexType, indices, GLsizei(count));
 }
 
 void GlRenderBackend::DrawFaces(size_t first, size_t count) {
@@ -498,23 +542,25 @@ void GlRenderBackend::DrawFaces(size_t first, size_t count) {
     glVertexAttrib3f(1, 0, 1, 0);
     BindInstanceAttributes(first);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
-    DrawInstanced(GL_UNSIGNED_SHORT, 6, first, count);
+    DrawInstanced(GL_UNSIGNED_SHORT, 6, 0, first, count);
 }
 
 void GlRenderBackend::DrawBatches(const MeshBatch* begin, const MeshBatch* end, const MeshLibrary& meshes) {
+    // New meshes first: an upload may move the shared buffers.
+    for (const MeshBatch* it = begin; it != end; ++it) EnsureMesh(meshes, it->meshId);
+    if (!_meshVbo) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _meshVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _meshIbo);
     for (const MeshBatch* it = begin; it != end; ++it) {
         const MeshBatch& b = *it;
-        EnsureMesh(meshes, b.meshId);
         const GpuMesh& m = _meshes[size_t(b.meshId)];
         if (!m.indexCount) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
         BindInstanceAttributes(b.first);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        DrawInstanced(GL_UNSIGNED_INT, m.indexCount, b.first, b.count);
+        DrawInstanced(GL_UNSIGNED_INT, m.indexCount, m.firstIndex * sizeof(uint32_t), b.first, b.count);
     }
 }
 
