@@ -67,6 +67,24 @@ int64_t Q(float v) {
 
 ESceneVariant VariantOf(const GpuInstance& i) { return ESceneVariant(int32_t(i.params.w)); }
 
+// Bit f: face f of the unit box under `model` is seen from behind, so the
+// rasteriser would cull it. Its winding follows its two in-plane axes (u, v,
+// as in the shaders, cross(u, v) the outward normal of an unmirrored box), so
+// a mirrored box is culled as the rasteriser culls it.
+uint8_t FacesTurnedAway(const Mat4& model, const Vec3& camPos, const Vec3& camFwd, bool perspective) {
+    static constexpr int kAxisU[6] = {1, 2, 2, 0, 0, 1};
+    static constexpr int kAxisV[6] = {2, 1, 0, 2, 1, 0};
+    uint8_t away = 0;
+    for (int f = 0; f < 6; ++f) {
+        const int axis = f / 2;
+        const Vec3 centre = Vec3(model[3]) + Vec3(model[axis]) * ((f & 1) ? -0.5f : 0.5f);
+        const Vec3 winding = glm::cross(Vec3(model[kAxisU[f]]), Vec3(model[kAxisV[f]]));
+        const Vec3 toEye = perspective ? camPos - centre : -camFwd;
+        if (glm::dot(winding, toEye) < 0.0f) away |= uint8_t(1u << f);
+    }
+    return away;
+}
+
 // A float's bits as an unsigned number in the float's own order.
 uint32_t OrderedBits(float v) {
     uint32_t u = 0;
@@ -568,6 +586,7 @@ void RenderSystem::Collect(Camera* camera) {
     const Frustum view(viewProj);
     const Vec3 camPos = _frame.view.cameraPosition;
     const Vec3 camFwd = _frame.view.cameraForward;
+    const bool perspective = _frame.view.projection[3][3] == 0.0f;
     const Vec3 toLight = _frame.lighting.toLight;
 
     // Pass 1: what is drawn, built again where it changed; whether the solid
@@ -691,6 +710,9 @@ void RenderSystem::Collect(Camera* camera) {
         const uint8_t hidden = c.isBox ? c.hidden : 0;
         for (size_t s = 0; s < c.slotCount; ++s) {
             const KeptSlot& slot = _keptSlots[c.firstSlot + s];
+            // Faces the camera sees from behind are culled by the rasteriser
+            // after their vertices were shaded: they are left out here instead.
+            const uint8_t away = c.isBox && inView && !slot.seeThrough ? FacesTurnedAway(slot.inst.model, camPos, camFwd, perspective) : 0;
             const bool casts = inShadow && !slot.seeThroughMaterial;
             if (slot.seeThrough) {
                 if (!inView || slot.alpha <= 0.002f) continue;
@@ -711,7 +733,9 @@ void RenderSystem::Collect(Camera* camera) {
                         continue;
                     }
                     const bool castsFace = casts && !(c.towardsLight & (1u << f));
-                    if (inView) {
+                    if (inView && (away & (1u << f))) {
+                        if (s == 0) ++_stats.facesTurnedAway;
+                    } else if (inView) {
                         _faceRefs.push_back({c.firstSlot + uint32_t(s), uint8_t(f), castsFace});
                         _faceKeys.push_back(castsFace ? shadedKey : litKey);
                         ++_stats.facesDrawn;

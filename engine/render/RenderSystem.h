@@ -49,6 +49,7 @@ struct RenderStats {
     uint32_t renderers = 0;       // enabled renderers looked at
     uint32_t facesDrawn = 0;      // box faces sent to the main pass
     uint32_t facesHidden = 0;     // box faces skipped because a neighbour covers them
+    uint32_t facesTurnedAway = 0; // box faces in view skipped because the camera sees them from behind
     uint32_t textGlyphs = 0;      // world-space glyph quads drawn
     uint32_t meshInstances = 0;   // opaque non-box instances in the main pass
     uint32_t transparentInstances = 0;

@@ -49,8 +49,11 @@ TEST_F(RenderFixture, FacesBetweenNeighbouringBlocksAreSkipped) {
     const RenderStats& s = rs->Stats();
     EXPECT_EQ(s.renderers, 18u);
     const uint32_t shell = 2 * (3 * 3) + 4 * (3 * 2); // top+bottom, four sides
-    EXPECT_EQ(s.facesDrawn, shell);
     EXPECT_EQ(s.facesHidden, 108u - shell);
+    // Of the shell the camera (above, towards -z) sees the top and the -z side;
+    // the rest it would see from behind.
+    EXPECT_EQ(s.facesDrawn, 3u * 3u + 3u * 2u);
+    EXPECT_EQ(s.facesTurnedAway, shell - s.facesDrawn);
 }
 
 TEST_F(RenderFixture, SeeThroughRotatedOrDisabledNeighboursHideNothing) {
@@ -70,7 +73,7 @@ TEST_F(RenderFixture, SeeThroughRotatedOrDisabledNeighboursHideNothing) {
     b->SetEnabled(false);
     world.Frame(1.0f / 60);
     EXPECT_EQ(rs->Stats().facesHidden, 0u);
-    EXPECT_EQ(rs->Stats().facesDrawn, 6u);
+    EXPECT_EQ(rs->Stats().facesDrawn + rs->Stats().facesTurnedAway, 6u);
     (void)a;
 }
 
@@ -178,7 +181,7 @@ TEST_F(RenderFixture, FadeMaterialAtFullAlphaDrawsWithTheOpaqueOnesAndCastsNothi
     world.Frame(1.0f / 60);
     const RenderFrame& f = rs->LastFrame();
     EXPECT_TRUE(f.transparent.empty());
-    EXPECT_EQ(f.faces.size(), 6u);
+    EXPECT_EQ(f.faces.size(), 2u); // the top and the side towards the camera
     EXPECT_EQ(f.meshes.size(), 2u);
     for (const GpuInstance& face : f.faces) EXPECT_EQ(int(face.params.w), int(ESceneVariant::Lit));
     EXPECT_TRUE(f.shadowFaces.empty());
