@@ -211,17 +211,31 @@ TEST(GoldenImage, DemoSceneLooksAsCommitted) {
     ExpectLooksAsCommitted(actual, "demo");
 }
 
+namespace {
+// A hidden single-sampled window, to draw the demo in twice.
+bool OpenSingleSampled(Application& app, std::string& error) {
+    ApplicationConfig config;
+    config.hidden = true;
+    config.msaaSamples = 0;
+    return app.Init(config, &error);
+}
+// The same size, and no channel of any pixel apart by more than `threshold`.
+void ExpectSamePicture(const Image& a, const Image& b, int threshold) {
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    const ImageDifference d = CompareImages(a, b, threshold, nullptr);
+    EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
+}
+} // namespace
+
 // A single-sampled frame goes straight into the window; without the window's
 // size to go by, the backend draws into a target of its own and copies it over.
 // Both must show the same picture, but for the last bit of a few dozen pixels:
 // the rasteriser rounds into the window's BGRA a little differently from RGBA.
 TEST(GoldenImage, WindowAndOwnTargetShowTheSamePicture) {
     Application app;
-    ApplicationConfig config;
-    config.hidden = true;
-    config.msaaSamples = 0;
     std::string error;
-    ASSERT_TRUE(app.Init(config, &error)) << error;
+    ASSERT_TRUE(OpenSingleSampled(app, error)) << error;
     auto direct = app.CreateRenderBackend(&error);
     ASSERT_TRUE(direct) << error;
     const Image inWindow = RenderDemo(app, std::move(direct));
@@ -230,12 +244,7 @@ TEST(GoldenImage, WindowAndOwnTargetShowTheSamePicture) {
     options.msaaSamples = 0;
     auto own = CreateGlRenderBackend(options, &error);
     ASSERT_TRUE(own) << error;
-    const Image inOwnTarget = RenderDemo(app, std::move(own));
-
-    ASSERT_EQ(inWindow.width, inOwnTarget.width);
-    ASSERT_EQ(inWindow.height, inOwnTarget.height);
-    const ImageDifference d = CompareImages(inWindow, inOwnTarget, 1, nullptr);
-    EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
+    ExpectSamePicture(inWindow, RenderDemo(app, std::move(own)), 1);
 }
 
 // Where the context has base instances, each draw names its first instance
@@ -243,11 +252,8 @@ TEST(GoldenImage, WindowAndOwnTargetShowTheSamePicture) {
 // sets them again. Both must draw the same picture, to the bit.
 TEST(GoldenImage, DrawsNamingTheirFirstInstanceShowTheSamePicture) {
     Application app;
-    ApplicationConfig config;
-    config.hidden = true;
-    config.msaaSamples = 0;
     std::string error;
-    ASSERT_TRUE(app.Init(config, &error)) << error;
+    ASSERT_TRUE(OpenSingleSampled(app, error)) << error;
     GlBackendOptions options;
     options.msaaSamples = 0;
     auto named = CreateGlRenderBackend(options, &error);
@@ -256,12 +262,7 @@ TEST(GoldenImage, DrawsNamingTheirFirstInstanceShowTheSamePicture) {
     options.baseInstances = false;
     auto pointed = CreateGlRenderBackend(options, &error);
     ASSERT_TRUE(pointed) << error;
-    const Image withoutBase = RenderDemo(app, std::move(pointed));
-
-    ASSERT_EQ(withBase.width, withoutBase.width);
-    ASSERT_EQ(withBase.height, withoutBase.height);
-    const ImageDifference d = CompareImages(withBase, withoutBase, 0, nullptr);
-    EXPECT_EQ(d.pixelsOverThreshold, 0) << "max delta " << d.maxChannelDelta;
+    ExpectSamePicture(withBase, RenderDemo(app, std::move(pointed)), 0);
 }
 
 // Still casters are kept in a shadow map of their own. A block that stood
