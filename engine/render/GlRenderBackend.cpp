@@ -94,8 +94,6 @@ private:
     // Casters into a shadow map (cleared first with `clear`), inside the frame's shadow region.
     void DrawCasters(GLuint fbo, const std::vector<GpuInstance>& faces, const std::vector<GpuInstance>& meshInstances,
                      const std::vector<MeshBatch>& batches, bool clear, const RenderFrame& frame, const MeshLibrary& meshes);
-    // The texels of the shadow map the moving casters can draw into (x0, y0, x1, y1).
-    glm::ivec4 MovingCasterTexels(const RenderFrame& frame, const MeshLibrary& meshes) const;
     void EnsureMesh(const MeshLibrary& meshes, int32_t id);
     void UploadInstances(const std::vector<GpuInstance>& instances);
     void BindInstanceAttributes(size_t firstInstance);
@@ -137,8 +135,8 @@ private:
     GLuint _textVbo = 0, _textIbo = 0;
     std::vector<GpuMesh> _meshes;
     GLuint _meshVbo = 0, _meshIbo = 0;
-    size_t _meshVertexCapacity = 0, _meshIndexCapacity = 0; // in vertices and indices
-    size_t _meshVertexCount = 0, _meshIndexCount = 0;       // in use
+    size_t _meshVboBytes = 0, _meshIboBytes = 0;      // their capacity
+    size_t _meshVertexCount = 0, _meshIndexCount = 0; // in use
     std::vector<uint32_t> _indexScratch;
 
     IVec2 _targetSize{0, 0}; // of our own targets
@@ -416,37 +414,9 @@ void GlRenderBackend::DrawCasters(GLuint fbo, const std::vector<GpuInstance>& fa
     glDisable(GL_SCISSOR_TEST);
 }
 
-glm::ivec4 GlRenderBackend::MovingCasterTexels(const RenderFrame& frame, const MeshLibrary& meshes) const {
-    // Box faces are unit quads about the box's centre; meshes go by their bounds.
-    Vec2 lo(1e30f), hi(-1e30f);
-    const Mat4& toMap = frame.lighting.shadowViewProjection;
-    const auto take = [&](const Mat4& model, const Vec3& a, const Vec3& b) {
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 local{(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z};
-            const Vec4 p = toMap * (model * Vec4(local, 1.0f));
-            lo = glm::min(lo, Vec2(p));
-            hi = glm::max(hi, Vec2(p));
-        }
-    };
-    for (const GpuInstance& f : frame.shadowFaces) take(f.model, Vec3(-0.5f), Vec3(0.5f));
-    for (const MeshBatch& b : frame.shadowBatches) {
-        if (b.meshId < 0 || size_t(b.meshId) >= meshes.Count()) continue;
-        const MeshData& m = meshes.Get(b.meshId);
-        for (uint32_t i = b.first; i < b.first + b.count && i < frame.shadowMeshes.size(); ++i)
-            take(frame.shadowMeshes[i].model, m.boundsMin, m.boundsMax);
-    }
-    if (lo.x > hi.x) return {0, 0, 0, 0};
-    // To texels (the map is orthographic: no divide), two spare each side for the rasteriser's rounding.
-    const float half = 0.5f * float(_shadowSize);
-    const auto texel = [&](float ndc, float spare) {
-        return std::clamp(int(std::floor((ndc * half + half) + spare)), 0, _shadowSize);
-    };
-    return {texel(lo.x, -2.0f), texel(lo.y, -2.0f), texel(hi.x, 3.0f), texel(hi.y, 3.0f)};
-}
-
 namespace {
-// Makes `buffer` (bound to `target`) hold at least `needed` bytes, keeping its first `used`.
-void GrowBuffer(GLenum target, GLuint& buffer, size_t used, size_t needed, size_t& capacity) {
+// Makes `buffer` hold at least `needed` bytes, keeping its first `used` (it may become a new buffer).
+void GrowBuffer(GLuint& buffer, size_t used, size_t needed, size_t& capacity) {
     if (needed <= capacity && buffer) return;
     const size_t grown = std::max({needed, capacity * 2, size_t(64 * 1024)});
     GLuint bigger = 0;
@@ -460,7 +430,6 @@ void GrowBuffer(GLenum target, GLuint& buffer, size_t used, size_t needed, size_
     glDeleteBuffers(1, &buffer);
     buffer = bigger;
     capacity = grown;
-    glBindBuffer(target, buffer);
 }
 } // namespace
 
@@ -477,13 +446,10 @@ void GlRenderBackend::EnsureMesh(const MeshLibrary& meshes, int32_t id) {
         return;
     }
     const size_t vertexBytes = sizeof(MeshVertex), indexBytes = sizeof(uint32_t);
-    size_t vertexCapacityBytes = _meshVertexCapacity * vertexBytes, indexCapacityBytes = _meshIndexCapacity * indexBytes;
-    GrowBuffer(GL_ARRAY_BUFFER, _meshVbo, _meshVertexCount * vertexBytes,
-               (_meshVertexCount + data.vertices.size()) * vertexBytes, vertexCapacityBytes);
-    GrowBuffer(GL_ELEMENT_ARRAY_BUFFER, _meshIbo, _meshIndexCount * indexBytes,
-               (_meshIndexCount + data.indices.size()) * indexBytes, indexCapacityBytes);
-    _meshVertexCapacity = vertexCapacityBytes / vertexBytes;
-    _meshIndexCapacity = indexCapacityBytes / indexBytes;
+    GrowBuffer(_meshVbo, _meshVertexCount * vertexBytes,
+               (_meshVertexCount + data.vertices.size()) * vertexBytes, _meshVboBytes);
+    GrowBuffer(_meshIbo, _meshIndexCount * indexBytes,
+               (_meshIndexCount + data.indices.size()) * indexBytes, _meshIboBytes);
     glBindBuffer(GL_ARRAY_BUFFER, _meshVbo);
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(_meshVertexCount * vertexBytes),
                     GLsizeiptr(data.vertices.size() * vertexBytes), data.vertices.data());
@@ -700,7 +666,6 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
             }
             DrawCasters(_shadowFbo, frame.shadowFaces, frame.shadowMeshes, frame.shadowBatches, false, frame, meshes);
             _shadowHolds = _stillVersion;
-            _movedTexels = MovingCasterTexels(frame, meshes);
             _shadowLookup = _shadowTex;
         }
         _shadowMapClear = false;
@@ -725,6 +690,16 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const MeshLibrary& meshes) 
     UploadInstances(frame.faces);
     DrawFaceBatches(frame.faceBatches, frame);
     _sun.Begin(frame, meshes);
+    if (L.shadows && !(frame.shadowFaces.empty() && frame.shadowMeshes.empty())) {
+        // Where this frame's moving casters went into the map, which the next
+        // frame copies back from the still casters' map: their footprints, two
+        // texels spare each side for the rasteriser's rounding.
+        Vec2 lo, hi;
+        const auto texel = [&](float t) { return std::clamp(int(std::floor(t)), 0, _shadowSize); };
+        _movedTexels = _sun.MovingCastersCover(lo, hi)
+                           ? glm::ivec4(texel(lo.x - 2.0f), texel(lo.y - 2.0f), texel(hi.x + 3.0f), texel(hi.y + 3.0f))
+                           : glm::ivec4(0);
+    }
     SplitBySun(frame.meshes, frame.meshBatches, false, meshes, _meshInstances, _meshBatches);
     UploadInstances(_meshInstances);
     DrawVariantBatches(_meshBatches, meshes, frame);

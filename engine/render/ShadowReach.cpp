@@ -135,6 +135,8 @@ bool ShadowReach::CellRange(Vec2 lo, Vec2 hi, int& x0, int& y0, int& x1, int& y1
 void ShadowReach::Add(const Footprint& f) {
     int x0, y0, x1, y1;
     if (!CellRange(f.lo - Vec2(kSnap), f.hi + Vec2(kSnap), x0, y0, x1, y1)) return; // outside the drawn region
+    _coverLo = _any ? glm::min(_coverLo, f.lo) : f.lo;
+    _coverHi = _any ? glm::max(_coverHi, f.hi) : f.hi;
     _any = true;
     _usedLo = glm::min(_usedLo, IVec2(x0, y0));
     _usedHi = glm::max(_usedHi, IVec2(x1, y1));

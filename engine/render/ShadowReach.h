@@ -39,6 +39,12 @@ public:
                    const MeshLibrary& meshes);
     // A mesh (by its bounds) that no caster can shade, its own shadow included.
     bool MeshInSun(const GpuInstance& instance, const MeshData& mesh) const;
+    // The texels [lo, hi] the casters added inside the drawn region cover; false when there are none.
+    bool CastersCover(Vec2& lo, Vec2& hi) const {
+        lo = _coverLo;
+        hi = _coverHi;
+        return _any;
+    }
 
 private:
     // A face or a box in map space: texels on x and y, depth in [0, 1] on z.
@@ -64,6 +70,7 @@ private:
     Vec2 _region{0};      // texels that can hold casters, from the map's corner
     Vec2 _cell{1};        // a cell's size in texels
     bool _any = false;    // some caster was added
+    Vec2 _coverLo{0}, _coverHi{0}; // the texels the casters added cover
     IVec2 _usedLo{0}, _usedHi{kCells - 1}; // the cells casters touched
     std::vector<float> _nearest;           // per cell: the nearest depth of a caster over it (2: none)
 };
@@ -74,6 +81,8 @@ class SunlitReceivers {
 public:
     // The casters of this frame.
     void Begin(const RenderFrame& frame, const MeshLibrary& meshes);
+    // The texels this frame's moving casters cover in the map; false when none does.
+    bool MovingCastersCover(Vec2& lo, Vec2& hi) const { return _moving.CastersCover(lo, hi); }
     // Both grids must leave it in the sun: that is the test against all casters at once.
     bool MeshInSun(const GpuInstance& instance, const MeshData& mesh) const {
         return _still.MeshInSun(instance, mesh) && _moving.MeshInSun(instance, mesh);
